@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+#include "draw.h"
+
+#include <cmath>
+
+float drawWhole(float u, int range)
+{
+    return float(std::floor(double(u) * double(range)) + 1.0);
+}

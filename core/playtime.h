@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "services.h"
+
+#include <QString>
+
+// The text that reports the time played, from the start time held as three decimal texts (hour,
+// minute, second of the day) and the clock, read once per component in the order hour, minute,
+// second. The start time holds no date: a run that has passed midnight is taken to be shorter
+// than a day, so it is reported exactly too.
+QString playTimeSummary(const QString &startHour, const QString &startMinute, const QString &startSecond,
+                        Clock &clock);

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#include "runtime.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+Form::Form(Runtime &runtime)
+    : QWidget(nullptr)
+    , runtime(runtime)
+{
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    runtime.unload(this);
+}
+
+Runtime::Runtime(Dialogs &dialogs, RandomSource &random, Clock &clock)
+    : m_dialogs(dialogs)
+    , m_random(random)
+    , m_clock(clock)
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        app->setQuitOnLastWindowClosed(false);
+}
+
+Runtime::~Runtime()
+{
+    // Windows still loaded go with the runtime they refer to.
+    const auto forms = m_loaded.values();
+    m_loaded.clear();
+    for (const QPointer<Form> &form : forms)
+        delete form.data();
+}
+
+bool Runtime::isLoaded(const Form *form) const
+{
+    return form && m_loaded.value(form->metaObject()) == form;
+}
+
+void Runtime::unload(Form *form)
+{
+    if (!isLoaded(form))
+        return;
+    m_loaded.remove(form->metaObject());
+    form->hide();
+    form->deleteLater();
+    // Queued, so that a window loaded later in the same handler keeps the program running.
+    QMetaObject::invokeMethod(this, &Runtime::quitIfNothingLoaded, Qt::QueuedConnection);
+}
+
+void Runtime::unloadAll()
+{
+    const auto forms = m_loaded.values();
+    for (const QPointer<Form> &form : forms)
+        unload(form.data());
+}
+
+void Runtime::bringForward(Form *form)
+{
+    if (form->isMinimized())
+        form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+int Runtime::loadedCount() const
+{
+    // A window deleted behind the runtime's back leaves a null entry; it is not loaded.
+    return int(std::count_if(m_loaded.cbegin(), m_loaded.cend(), [](const QPointer<Form> &form) { return !form.isNull(); }));
+}
+
+void Runtime::quitIfNothingLoaded()
+{
+    if (loadedCount() > 0)
+        return;
+    emit allUnloaded();
+    QCoreApplication::quit();
+}

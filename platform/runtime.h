@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "services.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class Runtime;
+
+// A window of the game. At most one of each class is loaded at a time; loading runs Form_Load(),
+// unloading destroys the window, so the next load starts again from the design values.
+class Form : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form(Runtime &runtime);
+
+protected:
+    // The window's load handler, run once per load, before the window is first shown.
+    virtual void Form_Load() {}
+    // A window closed by the window manager (close button, Alt+F4) is unloaded.
+    void closeEvent(QCloseEvent *event) override;
+
+    Runtime &runtime;
+
+private:
+    friend class Runtime;
+};
+
+// The runtime services, and the lifetime of the windows. The program ends once no window is loaded,
+// hidden windows included: the application's quit-on-last-window-closed is switched off for this.
+class Runtime : public QObject
+{
+    Q_OBJECT
+public:
+    Runtime(Dialogs &dialogs, RandomSource &random, Clock &clock);
+    ~Runtime() override;
+
+    Dialogs &dialogs() { return m_dialogs; }
+    RandomSource &random() { return m_random; }
+    Clock &clock() { return m_clock; }
+
+    // The loaded window of class T, loading it (and running its load handler) if need be. A loaded
+    // window is not shown by loading it.
+    template<class T>
+    T *load()
+    {
+        if (T *form = loaded<T>())
+            return form;
+        T *form = new T(*this);
+        m_loaded.insert(&T::staticMetaObject, form);
+        static_cast<Form *>(form)->Form_Load();
+        return form;
+    }
+
+    // Loads the window if need be, shows it and brings it forward.
+    template<class T>
+    T *show()
+    {
+        T *form = load<T>();
+        // Its load handler may have unloaded it again.
+        if (loaded<T>() == form)
+            bringForward(form);
+        return loaded<T>();
+    }
+
+    template<class T>
+    T *loaded() const
+    {
+        return static_cast<T *>(m_loaded.value(&T::staticMetaObject).data());
+    }
+
+    bool isLoaded(const Form *form) const;
+    int loadedCount() const;
+
+    // Closes and destroys the window. The program ends, from the event loop, once nothing is
+    // loaded; a window loaded before then keeps it running.
+    void unload(Form *form);
+    void unloadAll();
+
+signals:
+    // Emitted when the last window has gone, just before the event loop is told to end.
+    void allUnloaded();
+
+private:
+    void bringForward(Form *form);
+    void quitIfNothingLoaded();
+
+    Dialogs &m_dialogs;
+    RandomSource &m_random;
+    Clock &m_clock;
+    QHash<const QMetaObject *, QPointer<Form>> m_loaded;
+};

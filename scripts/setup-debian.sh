@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the Debian 12 packages the game needs and that are missing. Safe to run again: when
+# everything is in place it only checks and returns.
+#   scripts/setup-debian.sh build   what building and playing need
+#   scripts/setup-debian.sh test    that, and what the tests need (Xvfb, window manager, ...)
+set -euo pipefail
+
+build_packages=(
+    cmake ninja-build g++                      # toolchain
+    qt6-base-dev qt6-base-dev-tools libgl-dev  # Qt 6 Widgets
+    qt6-translations-l10n                      # Qt's own Russian texts
+    fonts-liberation fonts-dejavu-core         # the window fonts, with Cyrillic
+)
+test_packages=(
+    xvfb xauth openbox xdotool x11-utils       # real windows under a window manager
+    imagemagick                                # screenshots
+    python3 python3-pyatspi at-spi2-core dbus dbus-x11  # reading the windows over AT-SPI
+)
+
+case "${1:-build}" in
+    build) wanted=("${build_packages[@]}") ;;
+    test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+#include "appinfo.h"
+#include "dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// What the test does to the dialog once it is up.
+enum class Action { ClickFirst, ClickSecond, PressEscape, PressEnter, CloseWindow };
+
+struct Seen
+{
+    QString title;
+    QString text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString editText;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+QStringList buttonTexts(QWidget *dialog)
+{
+    QStringList texts;
+    const auto boxes = dialog->findChildren<QDialogButtonBox *>();
+    for (QDialogButtonBox *box : boxes) {
+        for (QAbstractButton *button : box->buttons())
+            texts << button->text();
+    }
+    return texts;
+}
+
+QAbstractButton *buttonWithText(QWidget *dialog, const QString &text)
+{
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// Answers the next modal dialog from the event loop, as a player would.
+void answerNextDialog(Action action, Seen &seen, const QString &typed = QString())
+{
+    QTimer::singleShot(0, [=, &seen] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        seen.title = dialog->windowTitle();
+        seen.modality = dialog->windowModality();
+        seen.buttons = buttonTexts(dialog);
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.format = box->textFormat();
+        }
+        if (auto *edit = dialog->findChild<QLineEdit *>()) {
+            seen.editText = edit->text();
+            QTest::keyClicks(edit, typed);
+        }
+        if (auto *input = qobject_cast<QInputDialog *>(dialog))
+            seen.text = input->labelText();
+        switch (action) {
+        case Action::ClickFirst:
+        case Action::ClickSecond: {
+            const int index = action == Action::ClickFirst ? 0 : 1;
+            QAbstractButton *button = buttonWithText(dialog, seen.buttons.value(index));
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        }
+        case Action::PressEscape:
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            break;
+        case Action::PressEnter:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
+            break;
+        case Action::CloseWindow:
+            dialog->close();
+            break;
+        }
+    });
+}
+
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageBoxAnswers_data();
+    void messageBoxAnswers();
+    void inputBoxAnswers_data();
+    void inputBoxAnswers();
+};
+
+void TestDialogs::messageBoxAnswers_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("expectedCaption");
+
+    const QString title = QStringLiteral("Запрос к игроку:");
+    QTest::newRow("Да gives 6") << 68 << title << int(Action::ClickFirst) << 6 << title;
+    QTest::newRow("Нет gives 7") << 68 << title << int(Action::ClickSecond) << 7 << title;
+    QTest::newRow("Enter presses Да") << 68 << title << int(Action::PressEnter) << 6 << title;
+    QTest::newRow("Esc gives No") << 68 << title << int(Action::PressEscape) << 7 << title;
+    QTest::newRow("closing the Yes/No box gives No") << 68 << title << int(Action::CloseWindow) << 7 << title;
+    QTest::newRow("ОК box without a title shows the application title")
+        << 0 << QString() << int(Action::ClickFirst) << 1 << AppInfo::title();
+    QTest::newRow("Esc closes the ОК box") << 0 << title << int(Action::PressEscape) << 1 << title;
+}
+
+void TestDialogs::messageBoxAnswers()
+{
+    QFETCH(int, style);
+    QFETCH(QString, title);
+    QFETCH(int, action);
+    QFETCH(int, expected);
+    QFETCH(QString, expectedCaption);
+
+    QtDialogs dialogs;
+    Seen seen;
+    answerNextDialog(Action(action), seen);
+    const QString text = QStringLiteral("Вы угадали число 2 раз(а)");
+    const int result = title.isNull() ? dialogs.messageBox(text, style) : dialogs.messageBox(text, style, title);
+
+    QCOMPARE(result, expected);
+    QCOMPARE(seen.title, expectedCaption);
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.modality, Qt::ApplicationModal);
+    QCOMPARE(seen.format, Qt::PlainText); // a saying is shown as written, never as markup
+    if (style == 68) {
+        QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
+        QCOMPARE(seen.icon, QMessageBox::Information);
+    } else {
+        QCOMPARE(seen.buttons, QStringList{QStringLiteral("ОК")});
+        QCOMPARE(seen.buttons.first().at(0).unicode(), u'\u041e'); // Cyrillic О, not Latin O
+        QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    }
+}
+
+void TestDialogs::inputBoxAnswers_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ОК returns the typed text") << int(Action::ClickFirst) << "42" << "42";
+    QTest::newRow("Enter returns the typed text") << int(Action::PressEnter) << "  7 " << "  7 ";
+    QTest::newRow("ОК on an empty field returns empty text") << int(Action::ClickFirst) << "" << "";
+    QTest::newRow("Отмена returns empty text") << int(Action::ClickSecond) << "42" << "";
+    QTest::newRow("Esc returns empty text") << int(Action::PressEscape) << "42" << "";
+    QTest::newRow("closing the box returns empty text") << int(Action::CloseWindow) << "42" << "";
+}
+
+void TestDialogs::inputBoxAnswers()
+{
+    QFETCH(int, action);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    QtDialogs dialogs;
+    Seen seen;
+    answerNextDialog(Action(action), seen, typed);
+    const QString result = dialogs.inputBox(QStringLiteral("Введите число от 1 до 100:"), QStringLiteral("Игра 'Брамбуля'"));
+
+    QCOMPARE(result, expected);
+    QCOMPARE(seen.title, QStringLiteral("Игра 'Брамбуля'"));
+    QCOMPARE(seen.text, QStringLiteral("Введите число от 1 до 100:"));
+    QCOMPARE(seen.editText, QString());
+    QCOMPARE(seen.modality, Qt::ApplicationModal);
+    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("ОК"), QStringLiteral("Отмена")}));
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
