@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace Fonts {
+
+inline constexpr int normal = 400;
+inline constexpr int bold = 700;
+
+// A design font by face, size in points and weight (400 normal, 700 bold). A face this machine
+// lacks is replaced by a font Debian ships with Cyrillic letters: "MS Sans Serif" by Liberation
+// Sans, "Verdana" by DejaVu Sans, "Courier New" by Liberation Mono.
+QFont design(const QString &face, qreal points, int weight = normal, bool italic = false);
+
+// The family that stands in for a design face here.
+QString familyFor(const QString &face);
+
+// The default font of the windows: "MS Sans Serif", 8.25 pt.
+QFont windowDefault();
+
+} // namespace Fonts

@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "form6.h"
+
+Form6::Form6(Runtime &runtime)
+    : Form(runtime)
+{
+}
