@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs.h"
+#include "fonts.h"
 #include "form1.h"
 #include "randomgenerator.h"
 #include "runtime.h"
@@ -7,9 +8,13 @@
 
 #include <QApplication>
 
+// The program has no start-up logic of its own: it loads the main window, whose load handler
+// does the rest, and runs until no window is loaded.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The windows' default font; the game's own texts name theirs.
+    QApplication::setFont(Fonts::windowDefault());
     QtDialogs dialogs;
     ClockSeededRandom random;
     SystemClock clock;

@@ -4,9 +4,12 @@
 #include "appinfo.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 
@@ -19,6 +22,19 @@ void prepare(QDialog &dialog, const QString &title)
     dialog.setWindowModality(Qt::ApplicationModal);
 }
 
+// A window manager shortens a caption that does not fit its title bar ("До в…чи…"), and a box
+// sized for a short text is narrow: this is the width at which the caption fits beside the title
+// bar's icon and buttons, measured in a bold font a little larger than the dialog's (title-bar
+// fonts usually are).
+int widthForCaption(const QDialog &dialog)
+{
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    constexpr int iconAndButtons = 4 * 24 + 32;
+    return QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + iconAndButtons;
+}
+
 } // namespace
 
 int QtDialogs::messageBox(const QString &text, int style, const std::optional<QString> &title)
@@ -28,6 +44,11 @@ int QtDialogs::messageBox(const QString &text, int style, const std::optional<QS
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setIcon((style & iconMask) == MsgBox::Information ? QMessageBox::Information : QMessageBox::NoIcon);
+    // QMessageBox sizes itself to its text; a spacer across its grid holds the width up.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        grid->addItem(new QSpacerItem(widthForCaption(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
 
     if ((style & buttonsMask) == MsgBox::YesNo) {
         QPushButton *yes = box.addButton(DialogButtons::yes, QMessageBox::YesRole);
@@ -54,6 +75,7 @@ QString QtDialogs::inputBox(const QString &prompt, const QString &title)
     box.setTextValue(QString());
     box.setOkButtonText(DialogButtons::ok);
     box.setCancelButtonText(DialogButtons::cancel);
+    box.setMinimumWidth(widthForCaption(box));
     if (box.exec() != QDialog::Accepted)
         return QString();
     return box.textValue();

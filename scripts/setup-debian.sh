@@ -10,6 +10,7 @@ build_packages=(
     cmake ninja-build g++                      # toolchain
     qt6-base-dev qt6-base-dev-tools libgl-dev  # Qt 6 Widgets
     qt6-translations-l10n                      # Qt's own Russian texts
+    libxcb1-dev                                # window-manager requests Qt has no flag for
     fonts-liberation fonts-dejavu-core         # the window fonts, with Cyrillic
 )
 test_packages=(

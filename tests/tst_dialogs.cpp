@@ -26,6 +26,7 @@ struct Seen
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::WindowModality modality = Qt::NonModal;
     QString editText;
+    int width = 0;
     Qt::TextFormat format = Qt::AutoText;
 };
 
@@ -58,6 +59,7 @@ void answerNextDialog(Action action, Seen &seen, const QString &typed = QString(
         seen.title = dialog->windowTitle();
         seen.modality = dialog->windowModality();
         seen.buttons = buttonTexts(dialog);
+        seen.width = dialog->width();
         if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
             seen.text = box->text();
             seen.icon = box->icon();
@@ -91,6 +93,16 @@ void answerNextDialog(Action action, Seen &seen, const QString &typed = QString(
     });
 }
 
+// Wide enough that a window manager can show the whole caption in the title bar: the caption in
+// the dialog's font made bold, with room for an icon and three buttons at each side.
+void verifyCaptionFits(const Seen &seen)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(seen.title) + 3 * 20 + 20;
+    QVERIFY2(seen.width >= needed, qPrintable(QStringLiteral("%1 px wide, the caption needs %2").arg(seen.width).arg(needed)));
+}
+
 } // namespace
 
 class TestDialogs : public QObject
@@ -121,6 +133,8 @@ void TestDialogs::messageBoxAnswers_data()
     QTest::newRow("ОК box without a title shows the application title")
         << 0 << QString() << int(Action::ClickFirst) << 1 << AppInfo::title();
     QTest::newRow("Esc closes the ОК box") << 0 << title << int(Action::PressEscape) << 1 << title;
+    const QString longTitle = QStringLiteral("В следующий раз получится...");
+    QTest::newRow("a long caption over a short text") << 68 << longTitle << int(Action::ClickFirst) << 6 << longTitle;
 }
 
 void TestDialogs::messageBoxAnswers()
@@ -142,6 +156,7 @@ void TestDialogs::messageBoxAnswers()
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.modality, Qt::ApplicationModal);
     QCOMPARE(seen.format, Qt::PlainText); // a saying is shown as written, never as markup
+    verifyCaptionFits(seen);
     if (style == 68) {
         QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
         QCOMPARE(seen.icon, QMessageBox::Information);
@@ -182,6 +197,7 @@ void TestDialogs::inputBoxAnswers()
     QCOMPARE(seen.editText, QString());
     QCOMPARE(seen.modality, Qt::ApplicationModal);
     QCOMPARE(seen.buttons, (QStringList{QStringLiteral("ОК"), QStringLiteral("Отмена")}));
+    verifyCaptionFits(seen);
 }
 
 QTEST_MAIN(TestDialogs)

@@ -3,10 +3,40 @@
 
 #include "runtime.h"
 
-// The about window.
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+// The about window: the game's title, version and date, the author's credit and address. A click on
+// the version label shows a hidden greeting. Borderless and without a task-bar button; cmdOK
+// (or Enter, or Esc) closes it.
 class Form2 final : public Form
 {
     Q_OBJECT
 public:
     explicit Form2(Runtime &runtime);
+
+    // The description as lblDescription's caption holds it: six pieces, runs of blanks between them.
+    static QString descriptionText();
+    // The greeting that lblVersion hides.
+    static QString greetingText();
+
+    QLabel *lblTitle;
+    QLabel *lblVersion;
+    QLabel *Label1;
+    QLabel *lblDescription;
+    QWidget *Line1;
+    QLabel *Label2;
+    QPushButton *cmdOK;
+
+protected:
+    void Form_Load() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void cmdOK_Click();
+    void lblVersion_Click();
+
+    bool lblVersionPressed = false;
 };

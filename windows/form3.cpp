@@ -1,7 +1,310 @@
 // SPDX-License-Identifier: MIT
 #include "form3.h"
 
+#include "appinfo.h"
+#include "controls.h"
+#include "design.h"
+#include "fonts.h"
+#include "form1.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <algorithm>
+
+#ifdef BRAMBULYA_BENCH
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <cstdio>
+#endif
+
+namespace {
+
+// The window as designed: client area, controls (left, top, width, height in twips) and colours
+// (&H00BBGGRR).
+constexpr int widthTwips = 6090;
+constexpr int heightTwips = 2070;
+constexpr Design::Twips label2Twips{120, 1200, 3135, 255};
+constexpr Design::Twips label1Twips{0, 1560, 6135, 375}; // 45 twips wider than the window: cut at the right
+constexpr Design::Twips command1Twips{4560, 1560, 1455, 375}; // over the right end of Label1
+
+constexpr quint32 backColour = Design::menuTextColour;
+constexpr quint32 lightRed = 0x008080FF;
+constexpr quint32 lightBlue = 0x00FFC0C0;
+constexpr qint32 white = 0x00FFFFFF;
+
+// The largest random colour, &H00FFFFFF.
+constexpr double colourRange = 16777215.0;
+
+// Builds for the benchmark (cmake -DBRAMBULYA_BENCH=ON) report on standard error what
+// bench/run.sh measures: the wall-clock time of the first frame, and once a second how many
+// Timer1 ticks have arrived since the load. Other builds count nothing.
+namespace BenchProbe {
+#ifdef BRAMBULYA_BENCH
+long long ticks = 0;
+QElapsedTimer sinceLoad;
+bool painted = false;
+
+void loaded() { sinceLoad.start(); }
+void tick() { ++ticks; }
+void secondTick()
+{
+    std::fprintf(stderr, "bench ticks %lld %lld\n", ticks, static_cast<long long>(sinceLoad.nsecsElapsed()));
+    std::fflush(stderr);
+}
+// Called as the window's first paint begins; reports once the controls are painted as well and
+// the frame has gone to the screen.
+void paint()
+{
+    if (painted)
+        return;
+    painted = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::fprintf(stderr, "bench first-paint %lld\n",
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::fflush(stderr);
+        },
+        Qt::QueuedConnection);
+}
+#else
+void loaded() {}
+void tick() {}
+void secondTick() {}
+void paint() {}
+#endif
+} // namespace BenchProbe
+
+} // namespace
+
 Form3::Form3(Runtime &runtime)
     : Form(runtime)
+    , layer(*this, QSize(widthTwips, heightTwips), Design::colour(backColour),
+            Fonts::design(QStringLiteral("MS Sans Serif"), 12, Fonts::normal, true))
 {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Form3")); // never seen: the window has no title bar
+    // No frame and no title bar; a splash window has no task-bar button either, and on X11 the
+    // window manager is told it is a splash screen.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setFixedSize(Design::sizePx(widthTwips, heightTwips));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Design::colour(backColour));
+    setPalette(palette);
+    setFont(Fonts::design(QStringLiteral("MS Sans Serif"), 12, Fonts::normal, true));
+    // The drawing layer covers the whole client area.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    Label2 = Controls::label(this, "Label2", label2Twips, QStringLiteral("Более 120 приколов..."));
+    Controls::setColours(Label2, backColour, lightRed);
+    Label2->setFont(Fonts::design(QStringLiteral("Verdana"), 12, Fonts::bold, true));
+    Label2->setToolTip(QStringLiteral("Чтобы увидеть прикол, нужно выйграть"));
+    // The design height is a little short for the letters that reach below the line in the
+    // stand-in font; the label grows downwards (there is room above Label1) rather than cut them.
+    const QFontMetrics label2Metrics(Label2->font());
+    Label2->resize(std::max(Label2->width(), label2Metrics.horizontalAdvance(Label2->text())),
+                   std::max(Label2->height(), label2Metrics.height()));
+
+    Label1 = Controls::label(this, "Label1", label1Twips,
+                             QStringLiteral(" Пишите: ") + QLatin1String(AppInfo::email) + QStringLiteral(" -->"));
+    Controls::setColours(Label1, lightBlue, std::nullopt);
+    Label1->setFont(Fonts::design(QStringLiteral("Courier New"), 14.25, Fonts::bold, true));
+    Label1->setToolTip(QStringLiteral("По всем вопросам пишите автору..."));
+
+    // Created after Label1, so it lies above it. Its caption comes from Timer2.
+    Command1 = Controls::button(this, "Command1", command1Twips);
+    Controls::setColours(Command1, lightBlue, std::nullopt);
+    // A graphical button: a raised edge around a face in its back colour. Fusion, Qt's usual
+    // style here, shades a button's face into a pale gradient; the classic Windows style fills it.
+    if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+        classic->setParent(this); // goes with the window, after the button that uses it
+        Command1->setStyle(classic);
+    }
+    Command1->setFont(Fonts::design(QStringLiteral("MS Sans Serif"), 8.25));
+    Command1->setToolTip(QStringLiteral("Начало игры"));
+    // The only control that takes the focus.
+    Command1->setFocus();
+    connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
+
+    // The timers run from the load until the window is unloaded.
+    const struct
+    {
+        QTimer &timer;
+        const char *name;
+        int intervalMs;
+        void (Form3::*handler)();
+    } timers[] = {
+        {Timer1, "Timer1", 1, &Form3::Timer1_Timer},
+        {Timer2, "Timer2", 200, &Form3::Timer2_Timer},
+        {Timer3, "Timer3", 300, &Form3::Timer3_Timer},
+        {Timer4, "Timer4", 1000, &Form3::Timer4_Timer},
+    };
+    for (const auto &entry : timers) {
+        entry.timer.setObjectName(QLatin1String(entry.name));
+        entry.timer.setInterval(entry.intervalMs);
+        connect(&entry.timer, &QTimer::timeout, this, entry.handler);
+    }
+    // Without this a 1 ms timer may be put off to fit a coarser schedule.
+    Timer1.setTimerType(Qt::PreciseTimer);
+    for (const auto &entry : timers)
+        entry.timer.start();
+    BenchProbe::loaded();
+}
+
+void Form3::drawOn(Drawing &target)
+{
+    drawing = &target;
+}
+
+void Form3::Form_Load()
+{
+    versionX = 50;
+    dirX = 1;
+    versionY = 500;
+    dirY = 1;
+}
+
+void Form3::Command1_Click()
+{
+    // Unloading the splash window stops its timers at once: no tick may come between this and
+    // the window's deferred deletion.
+    stopTimers();
+    runtime.unload(this);
+    if (Form1 *main = runtime.loaded<Form1>())
+        main->setVisible(true);
+}
+
+void Form3::closeEvent(QCloseEvent *event)
+{
+    // Closed by the window manager (Alt+F4, a close command) rather than by the button: the main
+    // window is still hidden, and would keep an invisible program running. Everything goes.
+    event->accept();
+    stopTimers();
+    runtime.unloadAll();
+}
+
+void Form3::paintEvent(QPaintEvent *event)
+{
+    BenchProbe::paint();
+    QPainter painter(this);
+    layer.paint(painter, event->rect());
+}
+
+void Form3::stopTimers()
+{
+    for (QTimer *timer : {&Timer1, &Timer2, &Timer3, &Timer4})
+        timer->stop();
+}
+
+// A random circle, and a white point at a random place. Both range beyond the window, whose
+// edges cut them off.
+void Form3::Timer1_Timer()
+{
+    BenchProbe::tick();
+    RandomSource &random = runtime.random();
+    random.reseed();
+    // One statement per value: the order in which they are drawn is part of the picture.
+    const float x = random.next() * 7000.0f;
+    const float y = random.next() * 3000.0f;
+    const float radius = random.next() * 100.0f;
+    const double colour = double(random.next()) * colourRange;
+    drawing->circle(x, y, radius, roundColour(colour));
+
+    random.reseed();
+    const float pointX = random.next() * 6000.0f;
+    const float pointY = random.next() * 6000.0f;
+    drawing->point(pointX, pointY, white);
+}
+
+// Spells "Играть" on the button a letter a tick and takes it back: twelve ticks a round, the
+// first of them with an empty caption.
+void Form3::Timer2_Timer()
+{
+    static const QString captions[] = {
+        QString(),
+        QStringLiteral("И"),
+        QStringLiteral("Иг"),
+        QStringLiteral("Игр"),
+        QStringLiteral("Игра"),
+        QStringLiteral("Играт"),
+        QStringLiteral("Играть"),
+        QStringLiteral("Играт"),
+        QStringLiteral("Игра"),
+        QStringLiteral("Игр"),
+        QStringLiteral("Иг"),
+        QStringLiteral("И"),
+    };
+    ++captionTick;
+    Command1->setText(captions[captionTick - 1]);
+    if (captionTick == 12)
+        captionTick = 0;
+}
+
+// The title, always in the same place, in a new colour over the previous ones.
+void Form3::Timer3_Timer()
+{
+    RandomSource &random = runtime.random();
+    random.reseed();
+    const double colour = double(random.next()) * colourRange;
+    drawing->setCurrentPosition(1500, 100);
+    // No face of its own: the text is printed in the window's face.
+    drawing->setFontFace(QString());
+    drawing->setFontSize(18);
+    drawing->setTransparentBackground(true);
+    drawing->setForeColour(roundColour(colour));
+    drawing->print(QStringLiteral("Игра 'Брамбуля'"));
+}
+
+// Wipes the drawing and prints the version a step further along. Each direction is tested
+// twice in a row, so a turn at the far end takes back that tick's step (the far value is printed
+// twice), while a turn at the near end comes a tick late (the near value is printed once).
+void Form3::Timer4_Timer()
+{
+    drawing->clear();
+
+    if (dirY == 1) {
+        versionY += 50;
+        if (versionY >= 1300)
+            dirY = 0;
+    }
+    if (dirY == 0) {
+        versionY -= 50;
+        if (versionY < 501)
+            dirY = 1;
+    }
+
+    if (dirX == 1) {
+        versionX += 100;
+        if (versionX >= 4800)
+            dirX = 0;
+    }
+    if (dirX == 0) {
+        versionX -= 100;
+        if (versionX <= 100)
+            dirX = 1;
+    }
+
+    drawing->setCurrentPosition(versionX, versionY);
+    drawing->setFontFace(QString());
+    drawing->setFontSize(12);
+    drawing->setTransparentBackground(true);
+    drawing->setForeColour(white);
+    drawing->print(QStringLiteral("Версия 4.3"));
+    BenchProbe::secondTick();
 }

@@ -3,10 +3,28 @@
 
 #include "runtime.h"
 
-// The rules window.
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+// The rules window: the rules of the game on a white panel with a light bulb, and cmdOK (or
+// Enter, or Esc) to close it. The player may move and resize it; its controls stay in place.
 class Form5 final : public Form
 {
     Q_OBJECT
 public:
     explicit Form5(Runtime &runtime);
+
+    // The rules as Label1's caption holds them: three pieces, runs of blanks between them.
+    static QString rulesText();
+
+    QLabel *Picture1; // a picture box: the bulb at its top-left corner, Label1 inside it
+    QLabel *Label1;
+    QPushButton *cmdOK;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void cmdOK_Click();
 };

@@ -1,7 +1,97 @@
 // SPDX-License-Identifier: MIT
 #include "form6.h"
 
+#include "controls.h"
+#include "design.h"
+#include "fonts.h"
+#include "labeltext.h"
+#include "windowhints.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+
+// Design values: twips, relative to the window's client area; colours &H00BBGGRR. The window is
+// centred on the screen, so only the size of its client area counts.
+namespace design {
+constexpr QSize clientArea = Design::sizePx(4680, 4425);
+constexpr Design::Twips Label1{120, 120, 4455, 3735};
+constexpr Design::Twips Command1{1440, 3960, 1815, 375};
+
+constexpr quint32 lightBlue = 0x00FFC0C0;
+} // namespace design
+
+// The history, piece by piece, each with the run of blanks that follows it in the caption; every
+// piece begins a line of its own.
+QList<LabelText::Piece> historyPieces()
+{
+    return {
+        {QStringLiteral("Версия 1.0  (09.11.2001)"), 59, true},
+        {QStringLiteral("+ Первые наброски"), 63, true},
+        {QStringLiteral("Версия 2.5  (11.11.2001)"), 58, true},
+        {QStringLiteral("+ Доработанная до ума игрушка"), 36, true},
+        {QStringLiteral("Версия 3.х.х  (хх.12.2001)"), 56, true},
+        {QStringLiteral("+ В этих версия исправлена ошибка в загадывании числа + Много разных добавлений"), 52, true},
+        {QStringLiteral("Версия 4.0  (31.12.2001)"), 59, true},
+        {QStringLiteral("+ Новогодняя версия"), 63, true},
+        {QStringLiteral("+ Исправлены все найденные ошибки"), 34, true},
+        {QStringLiteral("+ Стало намного больше приколов"), 38, true},
+        {QStringLiteral("Версия 4.1  (20.03.2002)"), 57, true},
+        {QStringLiteral("+ Приколов стало ровно 100"), 52, true},
+        {QStringLiteral("Версия 4.2  (15.04.2002)"), 58, true},
+        {QStringLiteral("+ Увеличено окно программы"), 47, true},
+        {QStringLiteral("+ Немного улучшен интерфейс"), 48, true},
+        {QStringLiteral("+ Приколов стало еще больше"), 46, true},
+        {QStringLiteral("Версия 4.3  (24.04.2002)"), 59, true},
+        {QStringLiteral("+ Исправлены все ошибки"), 0, false},
+    };
+}
+
+} // namespace
+
 Form6::Form6(Runtime &runtime)
     : Form(runtime)
 {
+    setObjectName(QStringLiteral("Form6"));
+    // A fixed frame whose title bar carries the caption alone: no control menu, no buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("История создания игры"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
+    setFont(Fonts::windowDefault());
+    setFixedSize(design::clientArea);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, design::clientArea, screen->geometry()));
+
+    Label1 = Controls::label(this, "Label1", design::Label1);
+    Label1->setText(LabelText::shown(historyPieces(), Label1->font(), Label1->width()));
+
+    // A graphical-style button, so that its back colour shows: the application's style shades a
+    // button's face, Qt's Windows style fills it with the back colour inside a plain bevel. Neither
+    // the default nor the cancel button: Enter and Esc do not press it.
+    Command1 = Controls::button(this, "Command1", design::Command1, QStringLiteral("Играть"));
+    if (QStyle *graphical = QStyleFactory::create(QStringLiteral("Windows"))) {
+        graphical->setParent(this); // goes with the window, after its controls
+        Command1->setStyle(graphical);
+    }
+    Controls::setColours(Command1, design::lightBlue, {});
+    Command1->setToolTip(QStringLiteral("Если вам это не интересно нажмите сюда"));
+    connect(Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
+    // The only control that takes the keyboard focus.
+    Command1->setFocus();
+
+    WindowHints::askNotMovable(this);
+}
+
+QString Form6::historyText()
+{
+    return LabelText::caption(historyPieces());
+}
+
+void Form6::Command1_Click()
+{
+    runtime.unload(this);
 }

@@ -3,10 +3,24 @@
 
 #include "runtime.h"
 
-// The version-history window.
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+// The version-history window, centred on the screen, neither resizable nor movable. Only
+// Command1 closes it; Esc does not.
 class Form6 final : public Form
 {
     Q_OBJECT
 public:
     explicit Form6(Runtime &runtime);
+
+    // The history as Label1's caption holds it: eighteen pieces, runs of blanks between them.
+    static QString historyText();
+
+    QLabel *Label1;
+    QPushButton *Command1;
+
+private:
+    void Command1_Click();
 };

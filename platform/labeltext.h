@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// Long label captions that hold runs of blanks in place of line breaks.
+//
+// Such a caption was laid out for one font: each run is long enough to fill the rest of the line,
+// so that the label's word wrap starts the next piece on a new line. Qt's word wrap lets blanks
+// hang past the end of a line, and at another font a run may end short of it; then the next piece
+// follows on the same line. shown() checks how the caption really comes out at the label's font
+// and width, and where it does not give the lines it was made for, shows the pieces with line
+// breaks instead of the runs of blanks. The caption itself stays as built.
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+
+namespace LabelText {
+
+struct Piece
+{
+    QString text;
+    int blanks = 0;           // the run of blanks that follows the piece in the caption
+    bool newLineAfter = false; // whether the next piece begins a new line
+};
+
+// The caption: each piece followed by its run of blanks.
+QString caption(const QList<Piece> &pieces);
+
+// What a word-wrapped label of this font and width shows for the pieces: the caption, if every
+// piece that should begin a new line does; otherwise the pieces joined by line breaks where they
+// should begin a new line, and by their runs of blanks elsewhere.
+QString shown(const QList<Piece> &pieces, const QFont &font, int width);
+
+} // namespace LabelText

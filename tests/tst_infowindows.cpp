@@ -1,0 +1,690 @@
+// SPDX-License-Identifier: MIT
+#include "appinfo.h"
+#include "fakes.h"
+#include "fonts.h"
+#include "form2.h"
+#include "form5.h"
+#include "form6.h"
+#include "labeltext.h"
+#include "runtime.h"
+#include "windowhints.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QTest>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace {
+
+enum class Window { About, Rules, History };
+
+// The lines a word-wrapped label shows, broken as QPainter::drawText() breaks them: line breaks
+// end a line, every line is as wide as the label, and blanks hanging at a line's end are not seen.
+QStringList shownLines(const QLabel *label)
+{
+    QString text = label->text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        QString shown = text.mid(line.textStart(), line.textLength());
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        lines.append(shown);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Splits a caption into the pieces that its long runs of blanks stand between.
+QStringList piecesOf(const QString &caption)
+{
+    return caption.split(QRegularExpression(QStringLiteral(" {5,}")), Qt::SkipEmptyParts);
+}
+
+// Matches the shown lines to the pieces: each piece begins a line and runs over whole lines, empty
+// lines between pieces aside. Returns how many lines each piece takes, or an empty list with a
+// message when the lines do not hold the pieces so.
+QList<int> linesPerPiece(const QStringList &lines, const QStringList &pieces, QString *mismatch)
+{
+    QList<int> counts;
+    qsizetype next = 0;
+    for (const QString &piece : pieces) {
+        while (next < lines.size() && lines[next].isEmpty())
+            ++next;
+        QString gathered;
+        int taken = 0;
+        while (next < lines.size() && gathered.size() < piece.simplified().size()) {
+            gathered = (gathered + QLatin1Char(' ') + lines[next++]).simplified();
+            ++taken;
+        }
+        if (gathered != piece.simplified()) {
+            *mismatch = QStringLiteral("piece \"%1\" is shown as \"%2\"").arg(piece, gathered);
+            return {};
+        }
+        counts.append(taken);
+    }
+    if (next != lines.size()) {
+        *mismatch = QStringLiteral("lines left over: %1").arg(lines.mid(next).join(QLatin1Char('|')));
+        return {};
+    }
+    return counts;
+}
+
+QImage withoutAlpha(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Window)
+
+class TestInfoWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void aboutShowsTitleVersionAndDate();
+    void aboutDescriptionHasItsPiecesAndFourLines();
+    void aboutShowingAgainKeepsTheWindowAndDoesNotLoadAgain();
+    void aboutReloadRunsLoadAgain();
+    void versionClickShowsTheGreetingOnce();
+    void clicksElsewhereShowNoDialog_data();
+    void clicksElsewhereShowNoDialog();
+    void pressOnVersionReleasedOutsideShowsNoDialog();
+
+    void rulesTextHasItsLengthAndLines();
+    void historyTextHasItsLengthAndLines();
+
+    void keys_data();
+    void keys();
+    void buttonsClose_data();
+    void buttonsClose();
+    void historyButtonClosesOnlyTheHistoryWindow();
+
+    void tooltips_data();
+    void tooltips();
+    void onlyTheButtonTakesTheFocus_data();
+    void onlyTheButtonTakesTheFocus();
+    void windowFlags_data();
+    void windowFlags();
+    void icons();
+    void windowsOpenAtTheirPlaces();
+    void historyOpensCentredEvenAfterItWasMoved();
+    void rulesControlsStayInPlaceWhenResized();
+    void rulesReloadComesBackAtItsDesignPlace();
+    void noTextIsCut_data();
+    void noTextIsCut();
+    void labelsUseTheWindowFont_data();
+    void labelsUseTheWindowFont();
+    void blanksGiveWayToLineBreaksWhereTheyFail_data();
+    void blanksGiveWayToLineBreaksWhereTheyFail();
+
+    void aboutLooksAsDesigned();
+    void rulesPanelShowsTheBulbAtItsTopLeft();
+    void historyButtonIsLightBlue();
+
+private:
+    Form *show(Window window);
+    Form *loaded(Window window) const;
+
+    EventLog log;
+    ScriptedDialogs dialogs{log};
+    ScriptedRandom random;
+    ScriptedClock clock;
+    std::unique_ptr<Runtime> runtime;
+};
+
+void TestInfoWindows::init()
+{
+    log.entries.clear();
+    runtime = std::make_unique<Runtime>(dialogs, random, clock);
+}
+
+void TestInfoWindows::cleanup()
+{
+    runtime.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Form *TestInfoWindows::show(Window window)
+{
+    switch (window) {
+    case Window::About:
+        return runtime->show<Form2>();
+    case Window::Rules:
+        return runtime->show<Form5>();
+    case Window::History:
+        return runtime->show<Form6>();
+    }
+    return nullptr;
+}
+
+Form *TestInfoWindows::loaded(Window window) const
+{
+    switch (window) {
+    case Window::About:
+        return runtime->loaded<Form2>();
+    case Window::Rules:
+        return runtime->loaded<Form5>();
+    case Window::History:
+        return runtime->loaded<Form6>();
+    }
+    return nullptr;
+}
+
+void TestInfoWindows::aboutShowsTitleVersionAndDate()
+{
+    Form2 *about = runtime->show<Form2>();
+    QCOMPARE(about->windowTitle(), AppInfo::title());
+    QCOMPARE(about->lblTitle->text(), QStringLiteral("Игра \"Брамбуля\""));
+    QCOMPARE(about->lblVersion->text(), QStringLiteral("Версия 4.3.0"));
+    QCOMPARE(about->Label1->text(), QStringLiteral("24.04.2002"));
+    QCOMPARE(about->Label2->text(), QString::fromUtf8(AppInfo::email));
+}
+
+void TestInfoWindows::aboutDescriptionHasItsPiecesAndFourLines()
+{
+    const QString author = AppInfo::author();
+    const QString email = QString::fromUtf8(AppInfo::email);
+    const QString tool = QStringLiteral("Сделано на C++ и Qt 6");
+    QCOMPARE(Form2::descriptionText(),
+             QStringLiteral("Автор программы:  ") + author + QString(9, QLatin1Char(' ')) + QStringLiteral("Пишите на: ") + email
+                 + QString(14, QLatin1Char(' ')) + tool + QStringLiteral("  Распространяется бесплатно !!!"));
+
+    Form2 *about = runtime->show<Form2>();
+    const QStringList expected{QStringLiteral("Автор программы:  ") + author, QStringLiteral("Пишите на: ") + email, tool,
+                               QStringLiteral("Распространяется бесплатно !!!")};
+    QCOMPARE(shownLines(about->lblDescription), expected);
+}
+
+void TestInfoWindows::aboutShowingAgainKeepsTheWindowAndDoesNotLoadAgain()
+{
+    Form2 *about = runtime->show<Form2>();
+    about->lblVersion->setText(QStringLiteral("changed"));
+    QCOMPARE(runtime->show<Form2>(), about);
+    QCOMPARE(about->lblVersion->text(), QStringLiteral("changed"));
+    QCOMPARE(QApplication::topLevelWidgets().count(about), 1);
+}
+
+void TestInfoWindows::aboutReloadRunsLoadAgain()
+{
+    Form2 *about = runtime->show<Form2>();
+    about->lblVersion->setText(QStringLiteral("changed"));
+    about->lblTitle->setText(QStringLiteral("changed"));
+    about->setWindowTitle(QStringLiteral("changed"));
+    QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+    QVERIFY(!runtime->loaded<Form2>());
+
+    Form2 *again = runtime->show<Form2>();
+    QVERIFY(again->isVisible());
+    QCOMPARE(again->lblVersion->text(), QStringLiteral("Версия 4.3.0"));
+    QCOMPARE(again->lblTitle->text(), AppInfo::title());
+    QCOMPARE(again->windowTitle(), AppInfo::title());
+}
+
+void TestInfoWindows::versionClickShowsTheGreetingOnce()
+{
+    Form2 *about = runtime->show<Form2>();
+    QTest::mouseClick(about->lblVersion, Qt::LeftButton);
+
+    QCOMPARE(log.entries, QStringList{QStringLiteral("box(%1|0|Секретная кнопка:)").arg(Form2::greetingText())});
+    // Three sentences ending in "!!!", the postscript after three blanks.
+    static const QRegularExpression shape(QStringLiteral("^[^!]+!!! [^!]+!!!   [^!]+!!!$"));
+    QVERIFY2(shape.match(Form2::greetingText()).hasMatch(), qPrintable(Form2::greetingText()));
+    QCOMPARE(runtime->loaded<Form2>(), about);
+    QVERIFY(about->isVisible());
+    QCOMPARE(about->lblVersion->text(), QStringLiteral("Версия 4.3.0"));
+}
+
+void TestInfoWindows::clicksElsewhereShowNoDialog_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("title label") << "lblTitle";
+    QTest::newRow("date label") << "Label1";
+    QTest::newRow("description label") << "lblDescription";
+    QTest::newRow("e-mail label") << "Label2";
+    QTest::newRow("the line") << "Line1";
+    QTest::newRow("the window's background") << "Form2";
+}
+
+void TestInfoWindows::clicksElsewhereShowNoDialog()
+{
+    QFETCH(QString, control);
+    Form2 *about = runtime->show<Form2>();
+    QWidget *target = control == about->objectName() ? about : about->findChild<QWidget *>(control);
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target == about ? QPoint(2, 2) : QPoint());
+    QTest::mouseDClick(target, Qt::LeftButton, {}, target == about ? QPoint(2, 2) : QPoint());
+    QCOMPARE(log.entries, QStringList());
+    QCOMPARE(runtime->loaded<Form2>(), about);
+}
+
+void TestInfoWindows::pressOnVersionReleasedOutsideShowsNoDialog()
+{
+    Form2 *about = runtime->show<Form2>();
+    QTest::mousePress(about->lblVersion, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(about->lblVersion, Qt::LeftButton, {}, QPoint(5, -20));
+    QCOMPARE(log.entries, QStringList());
+}
+
+void TestInfoWindows::rulesTextHasItsLengthAndLines()
+{
+    const QString rules = Form5::rulesText();
+    QCOMPARE(rules.size(), 503);
+    const QStringList pieces = piecesOf(rules);
+    QCOMPARE(pieces.size(), 3);
+    QVERIFY(pieces[0].startsWith(QStringLiteral("Компьютер загадывает число")));
+    QVERIFY(pieces[0].contains(QStringLiteral("т.д.  Когда")));
+    QCOMPARE(pieces[1], QStringLiteral("P.S. Приколы выбираются произвольно.    Автор."));
+    QCOMPARE(pieces[2], QStringLiteral("P.S. Секретная кнопка => Номер версии :))"));
+
+    Form5 *rulesWindow = runtime->show<Form5>();
+    const QStringList lines = shownLines(rulesWindow->Label1);
+    QString mismatch;
+    const QList<int> counts = linesPerPiece(lines, pieces, &mismatch);
+    QVERIFY2(!counts.isEmpty(), qPrintable(mismatch + QStringLiteral(" in ") + lines.join(QLatin1Char('|'))));
+    QVERIFY2(counts[0] > 1, "the rules paragraph is wrapped to the label's width");
+}
+
+void TestInfoWindows::historyTextHasItsLengthAndLines()
+{
+    const QString history = Form6::historyText();
+    QCOMPARE(history.size(), 1392);
+    const QStringList pieces = piecesOf(history);
+    QCOMPARE(pieces.size(), 18);
+    QCOMPARE(pieces[4], QStringLiteral("Версия 3.х.х  (хх.12.2001)"));
+    QVERIFY(!pieces[4].contains(QLatin1Char('x'))); // Cyrillic х throughout
+
+    Form6 *historyWindow = runtime->show<Form6>();
+    const QStringList lines = shownLines(historyWindow->Label1);
+    QString mismatch;
+    const QList<int> counts = linesPerPiece(lines, pieces, &mismatch);
+    QVERIFY2(!counts.isEmpty(), qPrintable(mismatch + QStringLiteral(" in ") + lines.join(QLatin1Char('|'))));
+    QList<int> expected(18, 1);
+    expected[5] = 2; // the sixth piece, two changes in one, wraps onto a second line
+    QCOMPARE(counts, expected);
+    QVERIFY(!lines.contains(QString())); // no empty line anywhere
+}
+
+void TestInfoWindows::keys_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter closes the about window") << Window::About << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter closes the about window") << Window::About << int(Qt::Key_Enter) << true;
+    QTest::newRow("Esc closes the about window") << Window::About << int(Qt::Key_Escape) << true;
+    QTest::newRow("a letter leaves the about window open") << Window::About << int(Qt::Key_A) << false;
+    QTest::newRow("Enter closes the rules window") << Window::Rules << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter closes the rules window") << Window::Rules << int(Qt::Key_Enter) << true;
+    QTest::newRow("Esc closes the rules window") << Window::Rules << int(Qt::Key_Escape) << true;
+    QTest::newRow("Esc leaves the history window open") << Window::History << int(Qt::Key_Escape) << false;
+}
+
+void TestInfoWindows::keys()
+{
+    QFETCH(Window, window);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    Form *form = show(window);
+    // Keys go to the control with the focus and, unused there, on to the window.
+    QWidget *target = form->focusWidget() ? form->focusWidget() : form;
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    QCOMPARE(loaded(window) == nullptr, closes);
+    QCOMPARE(log.entries, QStringList());
+}
+
+void TestInfoWindows::buttonsClose_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("OK closes the about window") << Window::About << "cmdOK";
+    QTest::newRow("OK closes the rules window") << Window::Rules << "cmdOK";
+    QTest::newRow("Играть closes the history window") << Window::History << "Command1";
+}
+
+void TestInfoWindows::buttonsClose()
+{
+    QFETCH(Window, window);
+    QFETCH(QString, button);
+    QPointer<Form> form = show(window);
+    auto *control = form->findChild<QPushButton *>(button);
+    QVERIFY(control);
+    QTest::mouseClick(control, Qt::LeftButton);
+    QVERIFY(!loaded(window));
+    QVERIFY(!form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(form.isNull());
+}
+
+void TestInfoWindows::historyButtonClosesOnlyTheHistoryWindow()
+{
+    Form2 *about = runtime->show<Form2>();
+    Form5 *rules = runtime->show<Form5>();
+    Form6 *history = runtime->show<Form6>();
+    QTest::mouseClick(history->Command1, Qt::LeftButton);
+    QVERIFY(!runtime->loaded<Form6>());
+    QCOMPARE(runtime->loaded<Form2>(), about);
+    QCOMPARE(runtime->loaded<Form5>(), rules);
+    QVERIFY(about->isVisible() && rules->isVisible());
+    // No game: no dialog, no random number.
+    QCOMPARE(log.entries, QStringList());
+    QCOMPARE(random.reseeds, 0);
+    QCOMPARE(random.taken, 0);
+}
+
+void TestInfoWindows::tooltips_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QStringList>("expected"); // name=tooltip of every widget that has one
+    QTest::newRow("about: only the version label") << Window::About << QStringList{QStringLiteral("lblVersion=Секретная кнопка !!!")};
+    QTest::newRow("rules: the text, ending in a blank, and OK")
+        << Window::Rules
+        << QStringList{QStringLiteral("Label1=Читайте внимательно :-) "), QStringLiteral("cmdOK=Уже надоело читать?")};
+    QTest::newRow("history: the button")
+        << Window::History << QStringList{QStringLiteral("Command1=Если вам это не интересно нажмите сюда")};
+}
+
+void TestInfoWindows::tooltips()
+{
+    QFETCH(Window, window);
+    QFETCH(QStringList, expected);
+    Form *form = show(window);
+    QStringList seen;
+    QList<QWidget *> widgets = form->findChildren<QWidget *>();
+    widgets.prepend(form);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (!widget->toolTip().isEmpty())
+            seen << widget->objectName() + QLatin1Char('=') + widget->toolTip();
+    }
+    seen.sort();
+    QCOMPARE(seen, expected);
+}
+
+void TestInfoWindows::onlyTheButtonTakesTheFocus_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("about window: cmdOK") << Window::About << "cmdOK";
+    QTest::newRow("rules window: cmdOK") << Window::Rules << "cmdOK";
+    QTest::newRow("history window: Command1") << Window::History << "Command1";
+}
+
+void TestInfoWindows::onlyTheButtonTakesTheFocus()
+{
+    QFETCH(Window, window);
+    QFETCH(QString, button);
+    Form *form = show(window);
+    QStringList focusable;
+    QList<QWidget *> widgets = form->findChildren<QWidget *>();
+    widgets.prepend(form);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (widget->focusPolicy() != Qt::NoFocus)
+            focusable << widget->objectName();
+    }
+    QCOMPARE(focusable, QStringList{button});
+    QCOMPARE(form->focusWidget(), form->findChild<QWidget *>(button));
+}
+
+void TestInfoWindows::windowFlags_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::newRow("rules window") << Window::Rules;
+    QTest::newRow("history window") << Window::History;
+}
+
+void TestInfoWindows::windowFlags()
+{
+    QFETCH(Window, window);
+    Form *form = show(window);
+    const Qt::WindowFlags flags = form->windowFlags();
+    // A normal window with a task-bar button, whose title bar carries the caption alone.
+    QCOMPARE(form->windowType(), Qt::Window);
+    QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint));
+    QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)));
+    QVERIFY(!(flags & Qt::FramelessWindowHint));
+
+    const bool history = window == Window::History;
+    QCOMPARE(form->minimumSize() == form->maximumSize(), history); // the rules window is sizable
+    QCOMPARE(WindowHints::asksNotMovable(form), history);
+
+    QVERIFY(!WindowHints::asksNoTaskBarButton(form));
+
+    // The about window: no frame, no title bar, no task-bar button, no icon of its own.
+    Form2 *about = runtime->show<Form2>();
+    QCOMPARE(about->windowType(), Qt::Window);
+    QVERIFY(about->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(WindowHints::asksNoTaskBarButton(about));
+    QVERIFY(!about->testAttribute(Qt::WA_SetWindowIcon));
+    QVERIFY(!WindowHints::asksNotMovable(about));
+}
+
+void TestInfoWindows::icons()
+{
+    const QImage icon = QImage(QStringLiteral(":/icon.xpm")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!icon.isNull());
+    for (Form *form : {static_cast<Form *>(runtime->show<Form5>()), static_cast<Form *>(runtime->show<Form6>())}) {
+        QVERIFY(form->testAttribute(Qt::WA_SetWindowIcon));
+        QCOMPARE(form->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), icon);
+    }
+}
+
+void TestInfoWindows::windowsOpenAtTheirPlaces()
+{
+    // Twips at 15 to the pixel: the about window at 6255, 4350, 3150 x 2370; the rules window's
+    // client area at 2370, 2400, 4605 x 2895; the history window's 4680 x 4425, centred.
+    QCOMPARE(runtime->show<Form2>()->geometry(), QRect(417, 290, 210, 158));
+    QCOMPARE(runtime->show<Form5>()->geometry(), QRect(158, 160, 307, 193));
+    const QRect history = runtime->show<Form6>()->geometry();
+    QCOMPARE(history.size(), QSize(312, 295));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY(qAbs((history.left() - screen.left()) - (screen.right() - history.right())) <= 1);
+    QVERIFY(qAbs((history.top() - screen.top()) - (screen.bottom() - history.bottom())) <= 1);
+}
+
+void TestInfoWindows::historyOpensCentredEvenAfterItWasMoved()
+{
+    Form6 *history = runtime->show<Form6>();
+    const QRect centred = history->geometry();
+    history->move(3, 49);
+    QTest::mouseClick(history->Command1, Qt::LeftButton);
+    QCOMPARE(runtime->show<Form6>()->geometry(), centred);
+}
+
+void TestInfoWindows::rulesControlsStayInPlaceWhenResized()
+{
+    Form5 *rules = runtime->show<Form5>();
+    const QRect picture = rules->Picture1->geometry();
+    const QRect text = rules->Label1->geometry();
+    const QRect ok = rules->cmdOK->geometry();
+    QCOMPARE(picture, QRect(8, 8, 289, 141));
+    QCOMPARE(ok, QRect(8, 160, 289, 25));
+    // The text begins just right of the 32-pixel bulb, at the top of the panel's inside.
+    QCOMPARE(text.topLeft(), rules->Picture1->contentsRect().topLeft() + QPoint(32, 0));
+    QCOMPARE(text.size(), QSize(249, 137));
+
+    for (const QSize size : {QSize(640, 480), QSize(120, 60), QSize(307, 193)}) {
+        rules->resize(size);
+        QCOMPARE(rules->size(), size);
+        QCOMPARE(rules->Picture1->geometry(), picture);
+        QCOMPARE(rules->Label1->geometry(), text);
+        QCOMPARE(rules->cmdOK->geometry(), ok);
+    }
+}
+
+void TestInfoWindows::rulesReloadComesBackAtItsDesignPlace()
+{
+    Form5 *rules = runtime->show<Form5>();
+    rules->setGeometry(20, 30, 500, 400);
+    QTest::keyClick(rules->cmdOK, Qt::Key_Escape);
+    QVERIFY(!runtime->loaded<Form5>());
+    QCOMPARE(runtime->show<Form5>()->geometry(), QRect(158, 160, 307, 193));
+}
+
+void TestInfoWindows::noTextIsCut_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::newRow("about window") << Window::About;
+    QTest::newRow("rules window") << Window::Rules;
+    QTest::newRow("history window") << Window::History;
+}
+
+void TestInfoWindows::noTextIsCut()
+{
+    QFETCH(Window, window);
+    Form *form = show(window);
+    int checked = 0;
+    for (const QLabel *label : form->findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        const QRect room = label->contentsRect();
+        const QRect needed = QFontMetrics(label->font()).boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, label->text());
+        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 needs %2 x %3 in %4 x %5")
+                                .arg(label->objectName())
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(room.width())
+                                .arg(room.height())));
+        ++checked;
+    }
+    for (const QPushButton *button : form->findChildren<QPushButton *>()) {
+        const QFontMetrics metrics(button->font());
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        QVERIFY2(metrics.horizontalAdvance(button->text()) + 2 * margin <= button->width(), qPrintable(button->objectName()));
+        QVERIFY2(metrics.height() + 4 <= button->height(), qPrintable(button->objectName()));
+        ++checked;
+    }
+    QVERIFY(checked >= 2);
+}
+
+void TestInfoWindows::labelsUseTheWindowFont_data()
+{
+    noTextIsCut_data();
+}
+
+void TestInfoWindows::labelsUseTheWindowFont()
+{
+    QFETCH(Window, window);
+    Form *form = show(window);
+    // "MS Sans Serif" 8.25 pt or what stands in for it; the about window's e-mail address in 12 pt.
+    for (const QLabel *label : form->findChildren<QLabel *>()) {
+        const QFont expected = label->objectName() == QLatin1String("Label2") && window == Window::About
+            ? Fonts::design(QStringLiteral("MS Sans Serif"), 12)
+            : Fonts::windowDefault();
+        QCOMPARE(label->font().family(), expected.family());
+        QCOMPARE(label->font().pointSizeF(), expected.pointSizeF());
+    }
+}
+
+void TestInfoWindows::blanksGiveWayToLineBreaksWhereTheyFail_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("asBuilt"); // whether the caption's blanks alone give the lines
+
+    // At the design widths, the history's runs of blanks fill their lines; the rules' first run
+    // is too short to push the postscript onto a new line.
+    QTest::newRow("history at its design width, as built") << Form6::historyText() << 297 << true;
+    QTest::newRow("history in a wider label") << Form6::historyText() << 600 << false;
+    QTest::newRow("rules at their design width") << Form5::rulesText() << 249 << false;
+    QTest::newRow("rules in a wider label") << Form5::rulesText() << 500 << false;
+}
+
+void TestInfoWindows::blanksGiveWayToLineBreaksWhereTheyFail()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, width);
+    QFETCH(bool, asBuilt);
+
+    // The caption back into its pieces, each with the run of blanks after it.
+    QList<LabelText::Piece> pieces;
+    static const QRegularExpression piece(QStringLiteral("(.+?)( {5,}|$)"));
+    for (const QRegularExpressionMatch &match : piece.globalMatch(caption))
+        pieces.append({match.captured(1), int(match.capturedLength(2)), match.capturedLength(2) > 0});
+    QCOMPARE(LabelText::caption(pieces), caption);
+
+    QLabel label;
+    label.setFont(Fonts::windowDefault());
+    label.setWordWrap(true);
+    label.resize(width, 1000);
+    label.setText(LabelText::shown(pieces, label.font(), width));
+    QCOMPARE(label.text() == caption, asBuilt);
+    QString mismatch;
+    QVERIFY2(!linesPerPiece(shownLines(&label), piecesOf(caption), &mismatch).isEmpty(), qPrintable(mismatch));
+}
+
+void TestInfoWindows::aboutLooksAsDesigned()
+{
+    Form2 *about = runtime->show<Form2>();
+    const QImage shot = withoutAlpha(about->grab().toImage());
+    QCOMPARE(shot.size(), QSize(210, 158));
+    const QRgb black = qRgb(0, 0, 0);
+    // Line1: a black rule one pixel high from x 8 to 200 at y 120 (twips 120 to 3000 at 1800).
+    for (int x = 8; x <= 200; ++x)
+        QVERIFY2(shot.pixel(x, 120) == black, qPrintable(QString::number(x)));
+    QVERIFY(shot.pixel(7, 120) != black);
+    QVERIFY(shot.pixel(201, 120) != black);
+    QVERIFY(shot.pixel(100, 119) != black);
+    QVERIFY(shot.pixel(100, 121) != black);
+    // The default window colour around the controls.
+    QCOMPARE(shot.pixel(2, 2), about->palette().color(QPalette::Window).rgb());
+
+    // Text colours and alignment.
+    QCOMPARE(about->lblTitle->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(about->lblVersion->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    QCOMPARE(about->Label1->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    QCOMPARE(about->lblDescription->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(about->Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(about->Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(about->cmdOK->isDefault());
+}
+
+void TestInfoWindows::rulesPanelShowsTheBulbAtItsTopLeft()
+{
+    Form5 *rules = runtime->show<Form5>();
+    const QImage shot = withoutAlpha(rules->Picture1->grab().toImage());
+    QImage expected(32, 32, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter(&expected).drawImage(0, 0, QImage(QStringLiteral(":/bulb.xpm")));
+    const QPoint inside = rules->Picture1->contentsRect().topLeft();
+    QCOMPARE(shot.copy(QRect(inside, QSize(32, 32))), expected);
+    // White between the bulb and the text, and under the text.
+    QCOMPARE(shot.pixel(inside + QPoint(10, 60)), qRgb(255, 255, 255));
+    QCOMPARE(rules->Label1->palette().color(QPalette::Window), QColor(255, 255, 255));
+    QVERIFY(rules->Label1->autoFillBackground());
+    QVERIFY(rules->cmdOK->isDefault());
+}
+
+void TestInfoWindows::historyButtonIsLightBlue()
+{
+    Form6 *history = runtime->show<Form6>();
+    QCOMPARE(history->Command1->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xFF));
+    QVERIFY(!history->Command1->isDefault());
+    QVERIFY(!history->Command1->autoDefault());
+    // The face of the button, away from its edge and its caption, is light blue.
+    const QImage shot = withoutAlpha(history->Command1->grab().toImage());
+    QCOMPARE(QColor(shot.pixel(6, shot.height() / 2)), QColor(0xC0, 0xC0, 0xFF));
+    QCOMPARE(QColor(shot.pixel(shot.width() - 7, 5)), QColor(0xC0, 0xC0, 0xFF));
+}
+
+QTEST_MAIN(TestInfoWindows)
+#include "tst_infowindows.moc"
