@@ -17,6 +17,9 @@ test_packages=(
     xvfb xauth openbox xdotool x11-utils       # real windows under a window manager
     imagemagick                                # screenshots
     python3 python3-pyatspi at-spi2-core dbus dbus-x11  # reading the windows over AT-SPI
+    desktop-file-utils appstream               # validating the desktop entry and metainfo
+    dpkg-dev file                              # building the Debian package (dpkg-shlibdeps)
+    binutils-mingw-w64-x86-64                  # compiling the Windows resources (windres)
 )
 
 case "${1:-build}" in
