@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// The floor for the splash window's start-up: a window of the same size and kind, which reports
+// the wall-clock time of its first frame on standard error, as the benchmark build of the game
+// does, and ends. With --text it also shows one line of text in a label, for reference: what
+// the font set-up and the first control cost on their own.
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+class Window : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_painted) {
+            m_painted = true;
+            // Reported once the label (with --text) is painted as well and the frame has gone to
+            // the screen.
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    const auto now = std::chrono::system_clock::now().time_since_epoch();
+                    std::fprintf(stderr, "bench first-paint %lld\n",
+                                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                    std::fflush(stderr);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        QPainter(this).fillRect(rect(), Qt::black);
+    }
+
+private:
+    bool m_painted = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Window window;
+    window.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    window.setFixedSize(406, 138);
+    if (app.arguments().contains(QStringLiteral("--text"))) {
+        auto *label = new QLabel(QStringLiteral("Более 120 приколов..."), &window);
+        label->setFont(QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold, true));
+        label->setGeometry(8, 80, 209, 19);
+    }
+    window.show();
+    return app.exec();
+}
