@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "controls.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 
 QLabel *Controls::label(QWidget *container, const char *name, Design::Twips geometry, const QString &caption)
 {
@@ -24,6 +30,25 @@ QPushButton *Controls::button(QWidget *container, const char *name, Design::Twip
     button->setGeometry(geometry.toPixels());
     button->setAutoDefault(false);
     return button;
+}
+
+void Controls::makeGraphical(QPushButton *button)
+{
+    // One style for all graphical buttons, living as long as the application.
+    static const QPointer<QStyle> graphical = [] {
+        QStyle *style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (style)
+            style->setParent(QCoreApplication::instance());
+        return QPointer<QStyle>(style);
+    }();
+    if (graphical)
+        button->setStyle(graphical);
+}
+
+void Controls::centreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), screen->geometry()));
 }
 
 void Controls::setColours(QWidget *control, std::optional<quint32> back, std::optional<quint32> fore)

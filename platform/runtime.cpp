@@ -2,6 +2,7 @@
 #include "runtime.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -17,6 +18,23 @@ void Form::closeEvent(QCloseEvent *event)
 {
     event->accept();
     runtime.unload(this);
+}
+
+void Form::setDefaultAndCancelButton(QPushButton *button)
+{
+    button->setDefault(true);
+    defaultAndCancelButton = button;
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key();
+    if (defaultAndCancelButton && plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+        defaultAndCancelButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 Runtime::Runtime(Dialogs &dialogs, RandomSource &random, Clock &clock)
@@ -49,8 +67,12 @@ void Runtime::unload(Form *form)
     m_loaded.remove(form->metaObject());
     form->hide();
     form->deleteLater();
-    // Queued, so that a window loaded later in the same handler keeps the program running.
-    QMetaObject::invokeMethod(this, &Runtime::quitIfNothingLoaded, Qt::QueuedConnection);
+    // Queued, so that a window loaded later in the same handler keeps the program running; once,
+    // however many windows that handler unloads.
+    if (!m_quitCheckQueued) {
+        m_quitCheckQueued = true;
+        QMetaObject::invokeMethod(this, &Runtime::quitIfNothingLoaded, Qt::QueuedConnection);
+    }
 }
 
 void Runtime::unloadAll()
@@ -77,6 +99,7 @@ int Runtime::loadedCount() const
 
 void Runtime::quitIfNothingLoaded()
 {
+    m_quitCheckQueued = false;
     if (loadedCount() > 0)
         return;
     emit allUnloaded();

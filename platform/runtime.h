@@ -4,6 +4,7 @@
 #include "services.h"
 
 #include <QHash>
+#include <QPushButton>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -23,11 +24,17 @@ protected:
     virtual void Form_Load() {}
     // A window closed by the window manager (close button, Alt+F4) is unloaded.
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    // Makes the button the window's default and cancel button: Enter and Esc press it, wherever
+    // the focus is in the window.
+    void setDefaultAndCancelButton(QPushButton *button);
 
     Runtime &runtime;
 
 private:
     friend class Runtime;
+    QPointer<QPushButton> defaultAndCancelButton;
 };
 
 // The runtime services, and the lifetime of the windows. The program ends once no window is loaded,
@@ -92,5 +99,6 @@ private:
     Dialogs &m_dialogs;
     RandomSource &m_random;
     Clock &m_clock;
+    bool m_quitCheckQueued = false;
     QHash<const QMetaObject *, QPointer<Form>> m_loaded;
 };

@@ -67,6 +67,7 @@ private slots:
     void unloadedWindowComesBackWithItsDesignValues();
     void windowManagerCloseUnloads();
     void programEndsWhenNoWindowIsLoaded();
+    void unloadingEveryWindowEndsTheProgramOnce();
     void hiddenWindowKeepsTheProgramRunning();
     void windowLoadedInTheSameHandlerKeepsTheProgramRunning();
     void quitOnLastWindowClosedIsOff();
@@ -134,6 +135,17 @@ void TestRuntime::programEndsWhenNoWindowIsLoaded()
     QCOMPARE(ended.count(), 0);
     b->close();
     QCOMPARE(ended.count(), 0); // not from inside the handler that unloaded the last window
+    QCoreApplication::processEvents();
+    QCOMPARE(ended.count(), 1);
+}
+
+void TestRuntime::unloadingEveryWindowEndsTheProgramOnce()
+{
+    QSignalSpy ended(runtime.get(), &Runtime::allUnloaded);
+    runtime->show<FormA>();
+    runtime->load<FormB>();
+    runtime->unloadAll();
+    QCOMPARE(runtime->loadedCount(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(ended.count(), 1);
 }

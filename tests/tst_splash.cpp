@@ -574,7 +574,7 @@ void TestSplash::closingTheSplashOtherwiseEndsTheProgram()
     QVERIFY(splash->close()); // what the window manager's close and Alt+F4 come to
     QVERIFY(!main->isVisible());
     QCoreApplication::processEvents();
-    QVERIFY(ended.count() > 0);
+    QCOMPARE(ended.count(), 1); // once, although two windows went
     QCOMPARE(runtime->loadedCount(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(splash.isNull());

@@ -9,7 +9,6 @@
 #include "labeltext.h"
 #include "windowhints.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -46,14 +45,6 @@ QList<LabelText::Piece> descriptionPieces()
         {QStringLiteral("Сделано на C++ и Qt 6"), 2, true},
         {QStringLiteral("Распространяется бесплатно !!!"), 0, false},
     };
-}
-
-bool isEnterOrEscape(const QKeyEvent *event)
-{
-    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    const int key = event->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
 
 } // namespace
@@ -95,7 +86,8 @@ Form2::Form2(Runtime &runtime)
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     cmdOK = Controls::button(this, "cmdOK", design::cmdOK, QStringLiteral("OK"));
-    cmdOK->setDefault(true);
+    // Enter and Esc press it.
+    setDefaultAndCancelButton(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &Form2::cmdOK_Click);
     // The only control that takes the keyboard focus.
     cmdOK->setFocus();
@@ -139,16 +131,6 @@ void Form2::lblVersion_Click()
     // the box closes (openbox gives it to another window of the game): ask for it, so that Enter
     // and Esc still reach cmdOK.
     activateWindow();
-}
-
-void Form2::keyPressEvent(QKeyEvent *event)
-{
-    // cmdOK is the window's default and cancel button: Enter and Esc press it.
-    if (isEnterOrEscape(event)) {
-        cmdOK->click();
-        return;
-    }
-    Form::keyPressEvent(event);
 }
 
 bool Form2::eventFilter(QObject *watched, QEvent *event)

@@ -15,9 +15,6 @@
 #include <QPaintEvent>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
 
 #include <algorithm>
 
@@ -101,8 +98,7 @@ Form3::Form3(Runtime &runtime)
     // window manager is told it is a splash screen.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(Design::sizePx(widthTwips, heightTwips));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    Controls::centreOnScreen(this);
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Design::colour(backColour));
@@ -130,12 +126,8 @@ Form3::Form3(Runtime &runtime)
     // Created after Label1, so it lies above it. Its caption comes from Timer2.
     Command1 = Controls::button(this, "Command1", command1Twips);
     Controls::setColours(Command1, lightBlue, std::nullopt);
-    // A graphical button: a raised edge around a face in its back colour. Fusion, Qt's usual
-    // style here, shades a button's face into a pale gradient; the classic Windows style fills it.
-    if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows"))) {
-        classic->setParent(this); // goes with the window, after the button that uses it
-        Command1->setStyle(classic);
-    }
+    // A graphical button, so that its back colour shows.
+    Controls::makeGraphical(Command1);
     Command1->setFont(Fonts::design(QStringLiteral("MS Sans Serif"), 8.25));
     Command1->setToolTip(QStringLiteral("Начало игры"));
     // The only control that takes the focus.

@@ -7,7 +7,6 @@
 #include "labeltext.h"
 
 #include <QIcon>
-#include <QKeyEvent>
 #include <QPixmap>
 
 namespace {
@@ -37,14 +36,6 @@ QList<LabelText::Piece> rulesPieces()
         {QStringLiteral("P.S. Приколы выбираются произвольно.    Автор."), 156, true},
         {QStringLiteral("P.S. Секретная кнопка => Номер версии :))"), 0, false},
     };
-}
-
-bool isEnterOrEscape(const QKeyEvent *event)
-{
-    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    const int key = event->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
 
 } // namespace
@@ -77,7 +68,8 @@ Form5::Form5(Runtime &runtime)
     Label1->setText(LabelText::shown(rulesPieces(), Label1->font(), Label1->width()));
 
     cmdOK = Controls::button(this, "cmdOK", design::cmdOK, QStringLiteral("OK"));
-    cmdOK->setDefault(true);
+    // Enter and Esc press it.
+    setDefaultAndCancelButton(cmdOK);
     cmdOK->setToolTip(QStringLiteral("Уже надоело читать?"));
     connect(cmdOK, &QPushButton::clicked, this, &Form5::cmdOK_Click);
     // The only control that takes the keyboard focus.
@@ -92,14 +84,4 @@ QString Form5::rulesText()
 void Form5::cmdOK_Click()
 {
     runtime.unload(this);
-}
-
-void Form5::keyPressEvent(QKeyEvent *event)
-{
-    // cmdOK is the window's default and cancel button: Enter and Esc press it.
-    if (isEnterOrEscape(event)) {
-        cmdOK->click();
-        return;
-    }
-    Form::keyPressEvent(event);
 }

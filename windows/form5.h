@@ -22,9 +22,6 @@ public:
     QLabel *Label1;
     QPushButton *cmdOK;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void cmdOK_Click();
 };

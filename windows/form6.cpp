@@ -7,11 +7,7 @@
 #include "labeltext.h"
 #include "windowhints.h"
 
-#include <QGuiApplication>
 #include <QIcon>
-#include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
 
 namespace {
 
@@ -63,20 +59,15 @@ Form6::Form6(Runtime &runtime)
     setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
     setFont(Fonts::windowDefault());
     setFixedSize(design::clientArea);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, design::clientArea, screen->geometry()));
+    Controls::centreOnScreen(this);
 
     Label1 = Controls::label(this, "Label1", design::Label1);
     Label1->setText(LabelText::shown(historyPieces(), Label1->font(), Label1->width()));
 
-    // A graphical-style button, so that its back colour shows: the application's style shades a
-    // button's face, Qt's Windows style fills it with the back colour inside a plain bevel. Neither
-    // the default nor the cancel button: Enter and Esc do not press it.
+    // A graphical-style button, so that its back colour shows. Neither the default nor the cancel
+    // button: Enter and Esc do not press it.
     Command1 = Controls::button(this, "Command1", design::Command1, QStringLiteral("Играть"));
-    if (QStyle *graphical = QStyleFactory::create(QStringLiteral("Windows"))) {
-        graphical->setParent(this); // goes with the window, after its controls
-        Command1->setStyle(graphical);
-    }
+    Controls::makeGraphical(Command1);
     Controls::setColours(Command1, design::lightBlue, {});
     Command1->setToolTip(QStringLiteral("Если вам это не интересно нажмите сюда"));
     connect(Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
