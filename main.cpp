@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "application.h"
 #include "dialogs.h"
-#include "fonts.h"
 #include "form1.h"
 #include "randomgenerator.h"
 #include "runtime.h"
@@ -13,8 +13,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // The windows' default font; the game's own texts name theirs.
-    QApplication::setFont(Fonts::windowDefault());
+    Application::prepare(app);
     QtDialogs dialogs;
     ClockSeededRandom random;
     SystemClock clock;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "appinfo.h"
 #include "captionframe.h"
+#include "application.h"
 #include "dialogs.h"
 #include "fakes.h"
-#include "fonts.h"
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
@@ -269,7 +269,7 @@ private:
 void TestMainWindow::initTestCase()
 {
     // As the program does at start.
-    QApplication::setFont(Fonts::windowDefault());
+    Application::prepare(*qApp);
     QLocale::setDefault(QLocale::c());
 }
 

@@ -4,8 +4,8 @@
 // clock, Form1 loaded at start) and takes the player's actions as lines on its standard input.
 // After each action it answers with the windows then loaded, once the event loop has handled what
 // the action set going, so "still running" is read from the program itself, never from a delay.
+#include "application.h"
 #include "dialogs.h"
-#include "fonts.h"
 #include "form1.h"
 #include "form3.h"
 #include "randomgenerator.h"
@@ -136,7 +136,7 @@ private:
 int playFromStdin(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setFont(Fonts::windowDefault());
+    Application::prepare(app);
     QtDialogs dialogs;
     ClockSeededRandom random;
     SystemClock clock;

@@ -11,10 +11,10 @@
 #include "form5.h"
 #include "form6.h"
 #include "guessingseries.h"
+#include "pictures.h"
 #include "playtime.h"
 
 #include <QAction>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -80,13 +80,15 @@ QLineEdit *hiddenTextBox(QWidget *container, const char *name, Twips geometry, c
 Form1::Form1(Runtime &runtime)
     : Form(runtime)
 {
+    setObjectName(QStringLiteral("Form1"));
     setWindowTitle(AppInfo::title());
-    setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
+    setWindowIcon(Pictures::applicationIcon());
     // A fixed single border: title bar with the system menu, minimise and close, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
     // The menus belong in the window, above its client area, also where the desktop offers a
     // global menu bar.
     menuBar->setNativeMenuBar(false);
@@ -141,6 +143,12 @@ Form1::Form1(Runtime &runtime)
                    QStringLiteral("Если вы угадаете число, то увидите прикол. Если снова угадаете, увидите новый прикол и т.д."),
                    darkBlue, green, Look::Bold,
                    QStringLiteral("Здесь появляются приколы..."));
+    // Each display field is labelled by the caption before it, so that a screen reader reads
+    // "Вы ввели число: 50" rather than a bare "50".
+    Label4->setBuddy(Label5);
+    Label3->setBuddy(Label2);
+    Label6->setBuddy(Label1);
+
     Text1 = hiddenTextBox(clientArea, "Text1", {240, 720, 495, 285}, QStringLiteral("0"),
                           QStringLiteral("Счетчик выйгрышей"));
     Text2 = hiddenTextBox(Frame2, "Text2", {4320, 240, 495, 285}, QStringLiteral("hour"));

@@ -5,9 +5,8 @@
 #include "design.h"
 #include "fonts.h"
 #include "labeltext.h"
+#include "pictures.h"
 
-#include <QIcon>
-#include <QPixmap>
 
 namespace {
 
@@ -47,7 +46,7 @@ Form5::Form5(Runtime &runtime)
     // A sizable frame whose title bar carries the caption alone: no control menu, no buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Правила игры..."));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
+    setWindowIcon(Pictures::applicationIcon());
     setFont(Fonts::windowDefault());
     setGeometry(design::clientArea.toPixels());
 
@@ -58,7 +57,7 @@ Form5::Form5(Runtime &runtime)
     Picture1->setGeometry(design::Picture1.toPixels());
     Picture1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Picture1->setPixmap(QPixmap(QStringLiteral(":/bulb.xpm")));
+    Picture1->setPixmap(Pictures::pixelArt(QStringLiteral(":/bulb.xpm"), Picture1->devicePixelRatioF()));
     Controls::setColours(Picture1, design::white, {});
 
     Label1 = Controls::label(Picture1, "Label1", design::Label1);

@@ -5,9 +5,9 @@
 #include "design.h"
 #include "fonts.h"
 #include "labeltext.h"
+#include "pictures.h"
 #include "windowhints.h"
 
-#include <QIcon>
 
 namespace {
 
@@ -56,7 +56,7 @@ Form6::Form6(Runtime &runtime)
     // A fixed frame whose title bar carries the caption alone: no control menu, no buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("История создания игры"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
+    setWindowIcon(Pictures::applicationIcon());
     setFont(Fonts::windowDefault());
     setFixedSize(design::clientArea);
     Controls::centreOnScreen(this);

@@ -7,6 +7,7 @@ import subprocess
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 class Failure(AssertionError):
@@ -129,7 +130,16 @@ def find_node(root, role=None, name=None, description=None):
     return None
 
 
+def pump_events():
+    """Delivers the accessibility events that have arrived: pyatspi hands them out (and updates
+    its cache from them) in GLib's main loop."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
 def text_of(node):
+    pump_events()
     node.clear_cache()
     return node.name
 

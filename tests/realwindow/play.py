@@ -11,8 +11,10 @@ import subprocess
 import sys
 import time
 
+import pyatspi
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atx import (Failure, application, centre_of, click_at, descendants, find_node, key, text_of, titles_of, type_text,
+from atx import (Failure, application, centre_of, click_at, descendants, find_node, pump_events, key, text_of, titles_of, type_text,
                  wait_for, window_titled, windows_of)
 
 TITLE = 'Игра "Брамбуля"'
@@ -25,10 +27,21 @@ def check(condition, message):
         raise Failure(message)
 
 
+def labelled_by(node):
+    """The names of the labels that label a widget, as a screen reader finds them."""
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
 def field(app, tooltip):
-    """The text of the main window's label that carries this tooltip."""
+    """The text of the main window's label that carries this tooltip. An empty field takes the name
+    of the caption that labels it (Qt names an empty label after its caption)."""
     node = wait_for("the label %r" % tooltip, lambda: find_node(app, role="label", description=tooltip))
-    return text_of(node)
+    text = text_of(node)
+    return "" if text in labelled_by(node) else text
 
 
 def open_box(app, title):
@@ -66,8 +79,24 @@ def hand_off(pid, app):
     return main
 
 
+def screen_reader_view(app):
+    """The main window as a screen reader presents it: a window, its fields labelled by their captions."""
+    window = find_node(app, role="frame", name=TITLE)
+    check(window is not None, "the main window is presented as a window (frame)")
+    for tooltip, caption in (("Число которое вы ввели", "Вы ввели число:"), ("Номер попытки", "Попытки:"),
+                             ("Показывает больше или меньше, чем загаданное число", "Загаданное число:")):
+        node = find_node(app, role="label", description=tooltip)
+        check(labelled_by(node) == [caption], "the field %r is labelled by %r, not %r" % (tooltip, caption, labelled_by(node)))
+    saying = find_node(app, role="label", description="Здесь появляются приколы...")
+    check(saying.parent.name == "Приколы:", "the saying is read under its frame, not %r" % saying.parent.name)
+
+
 def play_one_guess(pid, app, main):
     check(field(app, "Здесь появляются приколы...").startswith("Если вы угадаете число"), "Label7 shows its first text")
+    screen_reader_view(app)
+    names_changed = []
+    listener = lambda event: names_changed.append((event.source.description, event.source.name))
+    pyatspi.Registry.registerEventListener(listener, "object:property-change:accessible-name")
     key("F8", window=main)
     window_titled(pid, INPUT_TITLE)
     type_text("50")
@@ -82,6 +111,10 @@ def play_one_guess(pid, app, main):
         return None
 
     result = wait_for("the answer to the guess", outcome)
+    # A screen reader hears of the new guess: the name of the guess field changed to "50".
+    wait_for("the guess field's name-changed event",
+             lambda: pump_events() or ("Число которое вы ввели", "50") in names_changed or result == "won")
+    pyatspi.Registry.deregisterEventListener(listener, "object:property-change:accessible-name")
     if result == "won":
         # One chance in a hundred: the fields are cleared and a saying shows.
         check(field(app, "Число которое вы ввели") == "", "the fields are cleared before the win dialog")
@@ -103,7 +136,7 @@ def play_one_guess(pid, app, main):
     key("Return")
     wait_for("the summary to close", lambda: titles_of(pid) == [TITLE])
     for tooltip in ("Число которое вы ввели", "Номер попытки", "Показывает больше или меньше, чем загаданное число"):
-        check(field(app, tooltip) == "", "the field %r is empty after the series" % tooltip)
+        check(field(app, tooltip) == "", "the field %r is empty after the series, not %r" % (tooltip, field(app, tooltip)))
 
 
 def information_windows(pid, app, main):

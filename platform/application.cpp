@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "application.h"
+
+#include "appinfo.h"
+#include "captionframe.h"
+#include "fonts.h"
+#include "runtime.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+// A window of the game and a frame are plain widgets, which Qt would present as mere panels
+// ("filler"); screen readers look for windows, and for groups named by their caption.
+QAccessibleInterface *accessibleFor(const QString &, QObject *object)
+{
+    if (auto *form = qobject_cast<Form *>(object); form && form->isWindow())
+        return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto *frame = qobject_cast<CaptionFrame *>(object))
+        return new QAccessibleWidget(frame, QAccessible::Grouping);
+    return nullptr;
+}
+
+} // namespace
+
+bool Application::installQtRussian(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QApplication::installTranslator(translator);
+    return true;
+}
+
+void Application::prepare(QApplication &app)
+{
+    QApplication::setFont(Fonts::windowDefault());
+    installQtRussian(app);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(AppInfo::appId));
+    QAccessible::installFactory(accessibleFor);
+}
