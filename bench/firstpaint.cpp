@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The floor for the splash window's start-up: a window of the same size and kind, which reports
 // the wall-clock time of its first frame on standard error, as the benchmark build of the game
-// does, and ends. With --text it also shows one line of text in a label, for reference: what
-// the font set-up and the first control cost on their own.
+// does, and ends. With --text it also shows one line of text in a label: the floor for a window
+// that shows text, since Qt sets up its fonts only for such a window.
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
