@@ -27,6 +27,8 @@ configure_file("${CMAKE_CURRENT_LIST_DIR}/version.rc.in" "${BRAMBULYA_RC_FILE}" 
 if(UNIX AND NOT APPLE)
     install(FILES "${BRAMBULYA_DESKTOP_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
     install(FILES "${BRAMBULYA_METAINFO_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+    # Where Debian keeps a package's licence.
+    install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME copyright)
 endif()
 
 # Building the program makes its icons too, so that it can be installed right after.

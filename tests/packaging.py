@@ -257,7 +257,7 @@ def deb(build_dir, out_dir, version, app_id):
     contents = run('dpkg-deb', '--contents', package)
     paths = {line.split()[-1].lstrip('.') for line in contents.splitlines()}
     expected = {'/usr/bin/brambulya', f'/usr/share/applications/{app_id}.desktop',
-                f'/usr/share/metainfo/{app_id}.metainfo.xml'}
+                f'/usr/share/metainfo/{app_id}.metainfo.xml', '/usr/share/doc/brambulya/copyright'}
     expected |= {f'/usr/share/icons/hicolor/{size}x{size}/apps/{app_id}.png' for size in ICON_SIZES}
     check(expected <= paths, f'missing from the package: {sorted(expected - paths)}')
     files = {path for path in paths if not path.endswith('/')}
