@@ -75,7 +75,11 @@ QString QtDialogs::inputBox(const QString &prompt, const QString &title)
     box.setTextValue(QString());
     box.setOkButtonText(DialogButtons::ok);
     box.setCancelButtonText(DialogButtons::cancel);
-    box.setMinimumWidth(widthForCaption(box));
+    // The dialog lays itself out on first need and then holds its size to the layout's: a spacer
+    // in the layout holds the width up.
+    box.sizeHint();
+    if (QLayout *layout = box.layout())
+        layout->addItem(new QSpacerItem(widthForCaption(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
     if (box.exec() != QDialog::Accepted)
         return QString();
     return box.textValue();

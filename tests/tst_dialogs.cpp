@@ -94,12 +94,14 @@ void answerNextDialog(Action action, Seen &seen, const QString &typed = QString(
 }
 
 // Wide enough that a window manager can show the whole caption in the title bar: the caption in
-// the dialog's font made bold, with room for an icon and three buttons at each side.
+// a bold font a fifth larger than the dialog's (title bars use larger fonts), with room for the
+// title bar's icon and three buttons.
 void verifyCaptionFits(const Seen &seen)
 {
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const int needed = QFontMetrics(bold).horizontalAdvance(seen.title) + 3 * 20 + 20;
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(seen.title) + 4 * 20;
     QVERIFY2(seen.width >= needed, qPrintable(QStringLiteral("%1 px wide, the caption needs %2").arg(seen.width).arg(needed)));
 }
 
