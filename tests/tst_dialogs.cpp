@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "appinfo.h"
+#include "dialogprobe.h"
 #include "dialogs.h"
 
 #include <QAbstractButton>
@@ -30,26 +31,6 @@ struct Seen
     Qt::TextFormat format = Qt::AutoText;
 };
 
-QStringList buttonTexts(QWidget *dialog)
-{
-    QStringList texts;
-    const auto boxes = dialog->findChildren<QDialogButtonBox *>();
-    for (QDialogButtonBox *box : boxes) {
-        for (QAbstractButton *button : box->buttons())
-            texts << button->text();
-    }
-    return texts;
-}
-
-QAbstractButton *buttonWithText(QWidget *dialog, const QString &text)
-{
-    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
 // Answers the next modal dialog from the event loop, as a player would.
 void answerNextDialog(Action action, Seen &seen, const QString &typed = QString())
 {
@@ -58,7 +39,7 @@ void answerNextDialog(Action action, Seen &seen, const QString &typed = QString(
         QVERIFY(dialog);
         seen.title = dialog->windowTitle();
         seen.modality = dialog->windowModality();
-        seen.buttons = buttonTexts(dialog);
+        seen.buttons = DialogProbe::buttonTexts(dialog);
         seen.width = dialog->width();
         if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
             seen.text = box->text();
@@ -75,7 +56,7 @@ void answerNextDialog(Action action, Seen &seen, const QString &typed = QString(
         case Action::ClickFirst:
         case Action::ClickSecond: {
             const int index = action == Action::ClickFirst ? 0 : 1;
-            QAbstractButton *button = buttonWithText(dialog, seen.buttons.value(index));
+            QAbstractButton *button = DialogProbe::buttonWithText(dialog, seen.buttons.value(index));
             QVERIFY(button);
             QTest::mouseClick(button, Qt::LeftButton);
             break;

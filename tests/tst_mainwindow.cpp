@@ -2,6 +2,7 @@
 #include "appinfo.h"
 #include "captionframe.h"
 #include "application.h"
+#include "dialogprobe.h"
 #include "dialogs.h"
 #include "fakes.h"
 #include "form1.h"
@@ -44,34 +45,6 @@ const QString inputPrompt = QStringLiteral("Введите число от 1 д�
 void processDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QStringList buttonTexts(QWidget *dialog)
-{
-    QStringList texts;
-    for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>()) {
-        for (QAbstractButton *button : box->buttons())
-            texts << button->text();
-    }
-    return texts;
-}
-
-QAbstractButton *buttonWithText(QWidget *dialog, const QString &text)
-{
-    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
-QString dialogText(QWidget *dialog)
-{
-    if (auto *box = qobject_cast<QMessageBox *>(dialog))
-        return box->text();
-    if (auto *input = qobject_cast<QInputDialog *>(dialog))
-        return input->labelText();
-    return QString();
 }
 
 // What the player does in one dialog: type into its edit field (if any), then press a button by
@@ -130,13 +103,13 @@ private:
         m_handled.append(dialog);
         const QString title = dialog->windowTitle();
         if (m_steps.isEmpty()) {
-            unexpected << title + QLatin1Char('|') + dialogText(dialog);
+            unexpected << title + QLatin1Char('|') + DialogProbe::text(dialog);
             poll();
             if (auto *modal = qobject_cast<QDialog *>(dialog))
                 modal->reject();
             return;
         }
-        seen << QStringList{title, dialogText(dialog), buttonTexts(dialog).join(QLatin1Char(',')), field("Label5"),
+        seen << QStringList{title, DialogProbe::text(dialog), DialogProbe::buttonTexts(dialog).join(QLatin1Char(',')), field("Label5"),
                             field("Label1"), field("Label2")}
                     .join(QLatin1Char('|'));
         sayingsSeen << field("Label7");
@@ -149,7 +122,7 @@ private:
         }
         if (auto *edit = dialog->findChild<QLineEdit *>())
             QTest::keyClicks(edit, step.typed);
-        if (QAbstractButton *button = buttonWithText(dialog, step.button)) {
+        if (QAbstractButton *button = DialogProbe::buttonWithText(dialog, step.button)) {
             QTest::mouseClick(button, Qt::LeftButton);
         } else if (auto *modal = qobject_cast<QDialog *>(dialog)) {
             unexpected << QStringLiteral("no button %1 in %2").arg(step.button, title);
@@ -474,7 +447,7 @@ void TestMainWindow::exitReportsThePlayTimeAndUnloads()
     driver.play({Step{QString(), QString(), [&](QWidget *dialog) {
                           icon = qobject_cast<QMessageBox *>(dialog)->icon();
                           if (howClosed == QLatin1String("click"))
-                              QTest::mouseClick(buttonWithText(dialog, DialogButtons::ok), Qt::LeftButton);
+                              QTest::mouseClick(DialogProbe::buttonWithText(dialog, DialogButtons::ok), Qt::LeftButton);
                           else if (howClosed == QLatin1String("escape"))
                               QTest::keyClick(dialog, Qt::Key_Escape);
                           else
@@ -545,7 +518,7 @@ void TestMainWindow::shortcutsAreDeadWhileADialogIsOpen()
                   << QStringLiteral("history %1").arg(runtime->loaded<Form6>() ? "loaded" : "not loaded")
                   << QStringLiteral("about %1").arg(runtime->loaded<Form2>() ? "loaded" : "not loaded")
                   << QStringLiteral("main %1").arg(runtime->loaded<Form1>() ? "loaded" : "not loaded");
-        QTest::mouseClick(buttonWithText(dialog, DialogButtons::cancel), Qt::LeftButton);
+        QTest::mouseClick(DialogProbe::buttonWithText(dialog, DialogButtons::cancel), Qt::LeftButton);
     };
     DialogDriver driver(form1);
     driver.play({Step{QString(), QString(), pressAll}, click(DialogButtons::no), click(DialogButtons::ok)});
