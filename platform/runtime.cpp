@@ -16,6 +16,15 @@ Form::Form(Runtime &runtime)
 
 void Form::closeEvent(QCloseEvent *event)
 {
+    // While a message or input box is open no other window of the game takes input, its close
+    // button and Alt+F4 included: the handler that opened the box is still running inside it, and
+    // unloading its window would delete the window from under that handler. That holds until the
+    // box's call has returned: a close that comes in the same turn of the box's event loop as the
+    // answer, once the box has gone, is refused too.
+    if (runtime.boxOpen()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     runtime.unload(this);
 }
@@ -35,6 +44,38 @@ void Form::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+Runtime::CountedDialogs::CountedDialogs(Dialogs &dialogs, int &open)
+    : m_dialogs(dialogs)
+    , m_open(open)
+{
+}
+
+namespace {
+// Counts one more for as long as it lives.
+struct Counting
+{
+    explicit Counting(int &counter)
+        : count(counter)
+    {
+        ++count;
+    }
+    ~Counting() { --count; }
+    int &count;
+};
+} // namespace
+
+int Runtime::CountedDialogs::messageBox(const QString &text, int style, const std::optional<QString> &title)
+{
+    const Counting open(m_open);
+    return m_dialogs.messageBox(text, style, title);
+}
+
+QString Runtime::CountedDialogs::inputBox(const QString &prompt, const QString &title)
+{
+    const Counting open(m_open);
+    return m_dialogs.inputBox(prompt, title);
 }
 
 Runtime::Runtime(Dialogs &dialogs, RandomSource &random, Clock &clock)

@@ -46,7 +46,11 @@ public:
     Runtime(Dialogs &dialogs, RandomSource &random, Clock &clock);
     ~Runtime() override;
 
-    Dialogs &dialogs() { return m_dialogs; }
+    // The message and input boxes, as the windows' handlers get them.
+    Dialogs &dialogs() { return m_countedDialogs; }
+    // True while a handler waits inside a message or input box, up to the moment the box's call
+    // returns. No window is closed by the window manager then (see Form::closeEvent).
+    bool boxOpen() const { return m_boxesOpen > 0; }
     RandomSource &random() { return m_random; }
     Clock &clock() { return m_clock; }
 
@@ -96,7 +100,22 @@ private:
     void bringForward(Form *form);
     void quitIfNothingLoaded();
 
+    // Passes every call on to the runtime's dialogs and counts the boxes open meanwhile.
+    class CountedDialogs final : public Dialogs
+    {
+    public:
+        CountedDialogs(Dialogs &dialogs, int &open);
+        int messageBox(const QString &text, int style, const std::optional<QString> &title = {}) override;
+        QString inputBox(const QString &prompt, const QString &title) override;
+
+    private:
+        Dialogs &m_dialogs;
+        int &m_open;
+    };
+
     Dialogs &m_dialogs;
+    int m_boxesOpen = 0;
+    CountedDialogs m_countedDialogs{m_dialogs, m_boxesOpen};
     RandomSource &m_random;
     Clock &m_clock;
     bool m_quitCheckQueued = false;
