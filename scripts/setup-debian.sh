@@ -20,6 +20,7 @@ test_packages=(
     desktop-file-utils appstream               # validating the desktop entry and metainfo
     dpkg-dev file                              # building the Debian package (dpkg-shlibdeps)
     binutils-mingw-w64-x86-64                  # compiling the Windows resources (windres)
+    clang-14 libclang-rt-14-dev                # the fuzz targets (libFuzzer)
 )
 
 case "${1:-build}" in
