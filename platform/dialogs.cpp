@@ -10,16 +10,68 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int buttonsMask = 0x0f;
 constexpr int iconMask = 0x70;
 
+// While a box is open every other window of the game is blocked. A window manager can still
+// minimise the box (through its window menu, or together with the window it belongs to), and a
+// box has no task-bar entry of its own: left minimised while another window of the game is on the
+// screen, it would leave the game frozen with no way to answer it. Such a box comes back. The
+// check waits a moment, so that windows the window manager minimises together with the box count
+// as minimised; when nothing of the game is left on the screen the box stays down and comes back
+// with its window.
+class ComesBackWhenStranded final : public QObject
+{
+public:
+    explicit ComesBackWhenStranded(QDialog &box)
+        : QObject(&box)
+        , m_box(box)
+    {
+        box.installEventFilter(this);
+        m_check.setSingleShot(true);
+        m_check.setInterval(250);
+        connect(&m_check, &QTimer::timeout, this, &ComesBackWhenStranded::restoreIfStranded);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_box && event->type() == QEvent::WindowStateChange && m_box.isMinimized())
+            m_check.start();
+        return false;
+    }
+
+private:
+    void restoreIfStranded()
+    {
+        if (!m_box.isVisible() || !m_box.isMinimized())
+            return;
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool otherWindowShown = std::any_of(windows.cbegin(), windows.cend(), [this](const QWidget *window) {
+            return window != &m_box && window->isVisible() && !window->isMinimized();
+        });
+        if (!otherWindowShown)
+            return;
+        m_box.setWindowState(m_box.windowState() & ~Qt::WindowMinimized);
+        m_box.raise();
+        m_box.activateWindow();
+    }
+
+    QDialog &m_box;
+    QTimer m_check;
+};
+
 void prepare(QDialog &dialog, const QString &title)
 {
     dialog.setWindowTitle(title);
     dialog.setWindowModality(Qt::ApplicationModal);
+    new ComesBackWhenStranded(dialog);
 }
 
 // A window manager shortens a caption that does not fit its title bar ("До в…чи…"), and a box

@@ -97,6 +97,8 @@ private slots:
     void messageBoxAnswers();
     void inputBoxAnswers_data();
     void inputBoxAnswers();
+    void aMinimisedBoxComesBackWhileAWindowIsOnScreen_data();
+    void aMinimisedBoxComesBackWhileAWindowIsOnScreen();
 };
 
 void TestDialogs::messageBoxAnswers_data()
@@ -181,6 +183,61 @@ void TestDialogs::inputBoxAnswers()
     QCOMPARE(seen.modality, Qt::ApplicationModal);
     QCOMPARE(seen.buttons, (QStringList{QStringLiteral("ОК"), QStringLiteral("Отмена")}));
     verifyCaptionFits(seen);
+}
+
+void TestDialogs::aMinimisedBoxComesBackWhileAWindowIsOnScreen_data()
+{
+    QTest::addColumn<bool>("inputBox");
+    QTest::addColumn<QString>("otherWindow");
+    QTest::addColumn<bool>("comesBack");
+    // The box blocks the window that is on the screen, and has no task-bar entry to be found by.
+    QTest::newRow("message box, a window on the screen") << false << "shown" << true;
+    QTest::newRow("input box, a window on the screen") << true << "shown" << true;
+    // Minimised together with everything else: it comes back with its window.
+    QTest::newRow("message box, the other window minimised too") << false << "minimised" << false;
+    QTest::newRow("input box, no other window") << true << "none" << false;
+}
+
+void TestDialogs::aMinimisedBoxComesBackWhileAWindowIsOnScreen()
+{
+    QFETCH(bool, inputBox);
+    QFETCH(QString, otherWindow);
+    QFETCH(bool, comesBack);
+
+    QWidget window;
+    window.resize(200, 100);
+    if (otherWindow == QLatin1String("shown")) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    } else if (otherWindow == QLatin1String("minimised")) {
+        window.showMinimized();
+    }
+
+    bool minimised = false;
+    bool minimisedLater = true;
+    bool visibleLater = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        // What a window manager's "minimise" comes to.
+        box->setWindowState(box->windowState() | Qt::WindowMinimized);
+        if (otherWindow == QLatin1String("minimised"))
+            window.setWindowState(window.windowState() | Qt::WindowMinimized);
+        minimised = box->isMinimized();
+        QTimer::singleShot(600, box, [&, box] {
+            minimisedLater = box->isMinimized();
+            visibleLater = box->isVisible();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+    });
+    if (inputBox)
+        QCOMPARE(QtDialogs().inputBox(QStringLiteral("Введите число от 1 до 100:"), QStringLiteral("Игра 'Брамбуля'")), QString());
+    else
+        QCOMPARE(QtDialogs().messageBox(QStringLiteral("?"), MsgBox::YesNoInformation), int(MsgBox::No));
+
+    QVERIFY(minimised);
+    QVERIFY(visibleLater);
+    QCOMPARE(!minimisedLater, comesBack);
 }
 
 QTEST_MAIN(TestDialogs)
