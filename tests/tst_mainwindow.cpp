@@ -12,6 +12,7 @@
 #include "form6.h"
 #include "runtime.h"
 #include "sayings.h"
+#include "seriestexts.h"
 #include "textfit.h"
 
 #include <QAbstractButton>
@@ -37,10 +38,10 @@
 
 namespace {
 
+using namespace SeriesTexts;
+
 const QString label7Design =
     QStringLiteral("Если вы угадаете число, то увидите прикол. Если снова угадаете, увидите новый прикол и т.д.");
-const QString inputTitle = QStringLiteral("Игра 'Брамбуля'");
-const QString inputPrompt = QStringLiteral("Введите число от 1 до 100:");
 
 void processDeferredDeletes()
 {
@@ -165,16 +166,9 @@ QString boxSeen(const QString &title, const QString &text, const QString &button
     return QStringList{title, text, buttons, label5, label1, label2}.join(QLatin1Char('|'));
 }
 
-const QString winTitle = QStringLiteral("Запрос к игроку:");
-const QString winText = QStringLiteral("Поздравляем!!! Вы угадали число, хотите еще поиграть?");
-const QString lossTitle = QStringLiteral("В следующий раз получится...");
-const QString lossText = QStringLiteral("Попытки к сожалению закончились. Хотите сыграть еще раз?");
-const QString errorTitle = QStringLiteral("Ошибка:");
-const QString errorText = QStringLiteral("Неправильно введены данные, продолжить игру?");
-
 QString summarySeen(int wins)
 {
-    return boxSeen(QStringLiteral("До встречи..."), QStringLiteral("Вы угадали число %1 раз(а)").arg(wins),
+    return boxSeen(summaryTitle, summaryText(QString::number(wins)),
                    QStringLiteral("ОК"));
 }
 
@@ -527,7 +521,7 @@ void TestMainWindow::shortcutsAreDeadWhileADialogIsOpen()
     QCOMPARE(whileOpen, (QStringList{"modal same", "rules not loaded", "history not loaded", "about not loaded", "main loaded"}));
     QCOMPARE(driver.seen, (QStringList{inputSeen(), boxSeen(errorTitle, errorText, "Да,Нет"), summarySeen(0)}));
     QCOMPARE(driver.unexpected, QStringList());
-    QCOMPARE(watcher.shown, (QStringList{inputTitle, errorTitle, QStringLiteral("До встречи...")}));
+    QCOMPARE(watcher.shown, (QStringList{inputTitle, errorTitle, summaryTitle}));
     QVERIFY(!runtime->loaded<Form5>() && !runtime->loaded<Form6>() && !runtime->loaded<Form2>());
     QVERIFY(runtime->isLoaded(form1));
 }

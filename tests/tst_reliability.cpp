@@ -8,6 +8,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "runtime.h"
+#include "seriestexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,9 +88,9 @@ void TestReliability::closingTheMainWindowWhileADialogIsOpenLeavesItLoaded_data(
     QTest::addColumn<bool>("loadedAfterwards");
 
     // The series: an empty entry, the error dialog answered No, the summary.
-    QTest::newRow("Alt+F4 on the main window during the input box") << "New_game" << "Игра 'Брамбуля'" << true;
-    QTest::newRow("Alt+F4 on the main window during the error dialog") << "New_game" << "Ошибка:" << true;
-    QTest::newRow("Alt+F4 on the main window during the summary") << "New_game" << "До встречи..." << true;
+    QTest::newRow("Alt+F4 on the main window during the input box") << "New_game" << SeriesTexts::inputTitle << true;
+    QTest::newRow("Alt+F4 on the main window during the error dialog") << "New_game" << SeriesTexts::errorTitle << true;
+    QTest::newRow("Alt+F4 on the main window during the summary") << "New_game" << SeriesTexts::summaryTitle << true;
     // F4: the time played, after which Exit itself unloads the window.
     QTest::newRow("Alt+F4 on the main window during the time played") << "Exit" << "<application title>" << false;
 }
@@ -127,7 +128,7 @@ void TestReliability::closingTheMainWindowWhileADialogIsOpenLeavesItLoaded()
     // the box still runs inside it and goes on with the window once the box is answered.
     QVERIFY(loadedWhileTheBoxWasOpen);
     if (menuItem == QLatin1String("New_game"))
-        QCOMPARE(dialogs.titles, QStringList({"Игра 'Брамбуля'", "Ошибка:", "До встречи..."}));
+        QCOMPARE(dialogs.titles, QStringList({SeriesTexts::inputTitle, SeriesTexts::errorTitle, SeriesTexts::summaryTitle}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(!main.isNull(), loadedAfterwards);
     QCOMPARE(runtime.loaded<Form1>() != nullptr, loadedAfterwards);
@@ -171,7 +172,7 @@ void TestReliability::closingTheMainWindowAsTheInputBoxClosesLeavesItLoaded()
     main->findChild<QAction *>(QStringLiteral("New_game"))->trigger();
     player.stop();
 
-    QCOMPARE(seen, QStringList({"Игра 'Брамбуля'", "Ошибка:", "До встречи..."}));
+    QCOMPARE(seen, QStringList({SeriesTexts::inputTitle, SeriesTexts::errorTitle, SeriesTexts::summaryTitle}));
     QVERIFY(loadedAfterTheClose);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(main);

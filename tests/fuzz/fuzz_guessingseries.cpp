@@ -16,6 +16,7 @@
 #include "conversions.h"
 #include "guessingseries.h"
 #include "sayings.h"
+#include "seriestexts.h"
 
 #include <QString>
 
@@ -31,15 +32,8 @@
 
 namespace {
 
-const QString inputPrompt = QStringLiteral("Введите число от 1 до 100:");
-const QString inputTitle = QStringLiteral("Игра 'Брамбуля'");
-const QString errorText = QStringLiteral("Неправильно введены данные, продолжить игру?");
-const QString errorTitle = QStringLiteral("Ошибка:");
-const QString winText = QStringLiteral("Поздравляем!!! Вы угадали число, хотите еще поиграть?");
-const QString winTitle = QStringLiteral("Запрос к игроку:");
-const QString lossText = QStringLiteral("Попытки к сожалению закончились. Хотите сыграть еще раз?");
-const QString lossTitle = QStringLiteral("В следующий раз получится...");
-const QString summaryTitle = QStringLiteral("До встречи...");
+using namespace SeriesTexts;
+
 const QString firstSaying = QStringLiteral("Если вы угадаете число, то увидите прикол. Если снова угадаете, увидите новый прикол и т.д.");
 
 // After the input is used up: an empty answer, the error dialog, the summary.
@@ -135,7 +129,7 @@ public:
             return answer;
         }
         check(style == MsgBox::OkOnly && *title == summaryTitle, "any other dialog is the summary, OK only");
-        check(text == QStringLiteral("Вы угадали число ") + numberToText(wins) + QStringLiteral(" раз(а)"),
+        check(text == summaryText(numberToText(wins)),
               "the summary reports the wins of the series");
         check(state == State::SummaryDue, "the summary comes when the player declines or stops");
         checkFieldsEmpty("the guess fields are empty at the summary");
