@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "application.h"
-#include "dialogs.h"
-#include "form1.h"
-#include "randomgenerator.h"
-#include "runtime.h"
-#include "systemclock.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/runtime.h"
+#include "services/randomgenerator.h"
+#include "services/systemclock.h"
+#include "windows/form1.h"
 
 #include <QApplication>
 

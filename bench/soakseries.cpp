@@ -10,13 +10,13 @@
 // Prints "series N rss KiB" at the checkpoints, then "done"; ends with 0 when every series went as
 // planned.
 
-#include "application.h"
-#include "dialogs.h"
-#include "form1.h"
-#include "form3.h"
-#include "randomgenerator.h"
-#include "runtime.h"
-#include "systemclock.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/runtime.h"
+#include "services/randomgenerator.h"
+#include "services/systemclock.h"
+#include "windows/form1.h"
+#include "windows/form3.h"
 
 #include <QAbstractButton>
 #include <QAction>

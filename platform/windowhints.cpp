@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "windowhints.h"
+#include "platform/windowhints.h"
 
 #include <QGuiApplication>
 #include <QVariant>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader finds in the game's windows, through Qt's accessibility interfaces (the
 // same ones the AT-SPI bridge publishes on Linux). Runs on X11 with the accessibility bus up.
-#include "application.h"
 #include "fakes.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "form5.h"
-#include "form6.h"
-#include "runtime.h"
+#include "platform/application.h"
+#include "platform/runtime.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/form5.h"
+#include "windows/form6.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // The windows on a screen that scales logical pixels by 2 (CTest sets QT_SCALE_FACTOR=2): the
 // layout stays as designed in logical pixels, texts are drawn at the screen's resolution, and the
 // pixel-art pictures grow by whole pixel blocks, never smoothed.
-#include "application.h"
 #include "fakes.h"
-#include "form1.h"
-#include "form5.h"
-#include "pictures.h"
-#include "runtime.h"
+#include "platform/application.h"
+#include "platform/pictures.h"
+#include "platform/runtime.h"
+#include "windows/form1.h"
+#include "windows/form5.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "appinfo.h"
 #include "fakes.h"
-#include "fonts.h"
-#include "form2.h"
-#include "form5.h"
-#include "form6.h"
-#include "labeltext.h"
-#include "runtime.h"
-#include "windowhints.h"
+#include "generated/appinfo.h"
+#include "platform/fonts.h"
+#include "platform/labeltext.h"
+#include "platform/runtime.h"
+#include "platform/windowhints.h"
+#include "windows/form2.h"
+#include "windows/form5.h"
+#include "windows/form6.h"
 
 #include <QApplication>
 #include <QFontMetrics>

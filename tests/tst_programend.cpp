@@ -4,13 +4,13 @@
 // clock, Form1 loaded at start) and takes the player's actions as lines on its standard input.
 // After each action it answers with the windows then loaded, once the event loop has handled what
 // the action set going, so "still running" is read from the program itself, never from a delay.
-#include "application.h"
-#include "dialogs.h"
-#include "form1.h"
-#include "form3.h"
-#include "randomgenerator.h"
-#include "runtime.h"
-#include "systemclock.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/runtime.h"
+#include "services/randomgenerator.h"
+#include "services/systemclock.h"
+#include "windows/form1.h"
+#include "windows/form3.h"
 
 #include <QAbstractButton>
 #include <QAction>

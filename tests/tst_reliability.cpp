@@ -2,13 +2,13 @@
 // Faults that the sanitizer build's monkey test (tests/realwindow/monkey.py) found in the real
 // program, each kept from coming back.
 #include "dialogprobe.h"
-#include "dialogs.h"
 #include "fakes.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "runtime.h"
+#include "platform/dialogs.h"
+#include "platform/runtime.h"
 #include "seriestexts.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
 
 #include <QAction>
 #include <QApplication>

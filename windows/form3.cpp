@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "form3.h"
+#include "windows/form3.h"
 
-#include "appinfo.h"
-#include "controls.h"
-#include "design.h"
-#include "fonts.h"
-#include "form1.h"
+#include "generated/appinfo.h"
+#include "platform/controls.h"
+#include "platform/design.h"
+#include "platform/fonts.h"
+#include "windows/form1.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime.h"
+#include "platform/runtime.h"
 
 #include <QLabel>
 #include <QPushButton>
