@@ -1,26 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "platform/windowhints.h"
+// The window hints on X11, through XCB: the Motif hints and the extended window manager states.
+#include "platform/windowhints_x11.h"
 
 #include <QGuiApplication>
-#include <QVariant>
+#include <QList>
 #include <QWidget>
 
-#ifdef BRAMBULYA_HAVE_XCB
 #include <xcb/xcb.h>
-
-#include <QList>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#endif
 
 namespace {
 
-constexpr char notMovableProperty[] = "brambulyaNotMovable";
-constexpr char noTaskBarButtonProperty[] = "brambulyaNoTaskBarButton";
-
-#ifdef BRAMBULYA_HAVE_XCB
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
 constexpr quint32 hintsFunctions = 1u << 0; // the functions field is set
 constexpr quint32 functionAll = 1u << 0;    // with it, the listed functions are the ones taken away
@@ -28,8 +21,6 @@ constexpr quint32 functionMove = 1u << 2;
 
 xcb_connection_t *x11Connection()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
@@ -45,7 +36,9 @@ xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
     return atom;
 }
 
-void takeAwayMoveOnX11(QWidget *window)
+} // namespace
+
+void WindowHints::X11::takeAwayMove(QWidget *window)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection)
@@ -79,7 +72,7 @@ void takeAwayMoveOnX11(QWidget *window)
 
 // Before the window is mapped, its _NET_WM_STATE is the client's to write; Qt adds its own states
 // to what it finds there when it maps the window.
-void skipTaskBarOnX11(QWidget *window)
+void WindowHints::X11::skipTaskBar(QWidget *window)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection)
@@ -104,33 +97,4 @@ void skipTaskBarOnX11(QWidget *window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xWindow, state, XCB_ATOM_ATOM, 32, quint32(states.size()),
                         states.constData());
     xcb_flush(connection);
-}
-#endif
-
-} // namespace
-
-void WindowHints::askNotMovable(QWidget *window)
-{
-    window->setProperty(notMovableProperty, true);
-#ifdef BRAMBULYA_HAVE_XCB
-    takeAwayMoveOnX11(window);
-#endif
-}
-
-bool WindowHints::asksNotMovable(const QWidget *window)
-{
-    return window->property(notMovableProperty).toBool();
-}
-
-void WindowHints::askNoTaskBarButton(QWidget *window)
-{
-    window->setProperty(noTaskBarButtonProperty, true);
-#ifdef BRAMBULYA_HAVE_XCB
-    skipTaskBarOnX11(window);
-#endif
-}
-
-bool WindowHints::asksNoTaskBarButton(const QWidget *window)
-{
-    return window->property(noTaskBarButtonProperty).toBool();
 }

@@ -4,7 +4,6 @@
 #include "platform/fonts.h"
 #include "platform/labeltext.h"
 #include "platform/runtime.h"
-#include "platform/windowhints.h"
 #include "windows/form2.h"
 #include "windows/form5.h"
 #include "windows/form6.h"
@@ -464,17 +463,13 @@ void TestInfoWindows::windowFlags()
 
     const bool history = window == Window::History;
     QCOMPARE(form->minimumSize() == form->maximumSize(), history); // the rules window is sizable
-    QCOMPARE(WindowHints::asksNotMovable(form), history);
 
-    QVERIFY(!WindowHints::asksNoTaskBarButton(form));
-
-    // The about window: no frame, no title bar, no task-bar button, no icon of its own.
+    // The about window: no frame, no title bar, no icon of its own. What the windows ask of the
+    // window manager (no task-bar button, not movable) the real-window test reads on X11.
     Form2 *about = runtime->show<Form2>();
     QCOMPARE(about->windowType(), Qt::Window);
     QVERIFY(about->windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(WindowHints::asksNoTaskBarButton(about));
     QVERIFY(!about->testAttribute(Qt::WA_SetWindowIcon));
-    QVERIFY(!WindowHints::asksNotMovable(about));
 }
 
 void TestInfoWindows::icons()

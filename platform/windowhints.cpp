@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The window hints for every platform: each request goes to the implementation of the windowing
+// system the program runs on; where there is none, nothing is asked.
+#include "platform/windowhints.h"
+
+#ifdef BRAMBULYA_HAVE_XCB
+#include "platform/windowhints_x11.h"
+#endif
+
+#include <QGuiApplication>
+
+namespace {
+
+[[maybe_unused]] bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+} // namespace
+
+void WindowHints::askNotMovable([[maybe_unused]] QWidget *window)
+{
+#ifdef BRAMBULYA_HAVE_XCB
+    if (onX11())
+        X11::takeAwayMove(window);
+#endif
+}
+
+void WindowHints::askNoTaskBarButton([[maybe_unused]] QWidget *window)
+{
+#ifdef BRAMBULYA_HAVE_XCB
+    if (onX11())
+        X11::skipTaskBar(window);
+#endif
+}
