@@ -2,7 +2,7 @@
 // Faults that the sanitizer build's monkey test (tests/realwindow/monkey.py) found in the real
 // program, each kept from coming back.
 #include "dialogprobe.h"
-#include "fakes.h"
+#include "windowfixture.h"
 #include "platform/dialogs.h"
 #include "platform/runtime.h"
 #include "seriestexts.h"
@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QDialog>
 #include <QInputDialog>
 #include <QPointer>
@@ -193,7 +195,7 @@ void TestReliability::closingTheAboutWindowWhileItsGreetingIsOpenLeavesItLoaded(
         about->close();
         loadedWhileTheBoxWasOpen = about && runtime.loaded<Form2>() == about.data();
     };
-    QTest::mouseClick(about->lblVersion, Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(about, "lblVersion"), Qt::LeftButton);
 
     QCOMPARE(dialogs.titles, QStringList({"Секретная кнопка:"}));
     QVERIFY(loadedWhileTheBoxWasOpen);

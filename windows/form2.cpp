@@ -9,7 +9,9 @@
 #include "platform/windowhints.h"
 #include "services/conversions.h"
 
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace {
 

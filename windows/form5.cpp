@@ -7,6 +7,9 @@
 #include "platform/labeltext.h"
 #include "platform/pictures.h"
 
+#include <QLabel>
+#include <QPushButton>
+
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include "platform/pictures.h"
 #include "platform/windowhints.h"
 
+#include <QLabel>
+#include <QPushButton>
+
 
 namespace {
 
