@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogprobe.h"
+#include "dialogdriver.h"
 #include "generated/appinfo.h"
 #include "platform/dialogs.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Faults that the sanitizer build's monkey test (tests/realwindow/monkey.py) found in the real
 // program, each kept from coming back.
-#include "dialogprobe.h"
+#include "dialogdriver.h"
 #include "windowfixture.h"
 #include "platform/dialogs.h"
 #include "platform/runtime.h"
