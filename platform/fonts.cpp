@@ -7,9 +7,9 @@
 QString Fonts::familyFor(const QString &face)
 {
     static const QHash<QString, QString> substitutes = {
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")},
-        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+        {msSansSerif, QStringLiteral("Liberation Sans")},
+        {verdana, QStringLiteral("DejaVu Sans")},
+        {courierNew, QStringLiteral("Liberation Mono")},
     };
     // Asked once per face; the font database does not change while the game runs.
     static QHash<QString, QString> resolved;
@@ -32,5 +32,5 @@ QFont Fonts::design(const QString &face, qreal points, int weight, bool italic)
 
 QFont Fonts::windowDefault()
 {
-    return design(QStringLiteral("MS Sans Serif"), 8.25);
+    return design(msSansSerif, 8.25);
 }

@@ -9,6 +9,11 @@ namespace Fonts {
 inline constexpr int normal = 400;
 inline constexpr int bold = 700;
 
+// The design's three faces.
+inline const QString msSansSerif = QStringLiteral("MS Sans Serif");
+inline const QString verdana = QStringLiteral("Verdana");
+inline const QString courierNew = QStringLiteral("Courier New");
+
 // A design font by face, size in points and weight (400 normal, 700 bold). A face this machine
 // lacks is replaced by a font Debian ships with Cyrillic letters: "MS Sans Serif" by Liberation
 // Sans, "Verdana" by DejaVu Sans, "Courier New" by Liberation Mono.

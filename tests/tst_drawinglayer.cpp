@@ -20,7 +20,7 @@ const QColor back(Qt::black);
 
 QFont windowFont()
 {
-    return Fonts::design(QStringLiteral("MS Sans Serif"), 12, Fonts::normal, true);
+    return Fonts::design(Fonts::msSansSerif, 12, Fonts::normal, true);
 }
 
 // A window that paints a drawing layer as the splash window does, counting its repaints.
@@ -300,9 +300,9 @@ void TestDrawingLayer::emptyFaceKeepsTheWindowFace()
 {
     Surface surface;
     surface.layer.setFontFace(QStringLiteral("Courier New"));
-    QCOMPARE(surface.layer.font().family(), Fonts::familyFor(QStringLiteral("Courier New")));
+    QCOMPARE(surface.layer.font().family(), Fonts::familyFor(Fonts::courierNew));
     surface.layer.setFontFace(QString());
-    QCOMPARE(surface.layer.font().family(), Fonts::familyFor(QStringLiteral("MS Sans Serif")));
+    QCOMPARE(surface.layer.font().family(), Fonts::familyFor(Fonts::msSansSerif));
     QVERIFY(surface.layer.font().italic());
     QCOMPARE(surface.layer.font().weight(), QFont::Normal);
 }

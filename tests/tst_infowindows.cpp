@@ -582,7 +582,7 @@ void TestInfoWindows::labelsUseTheWindowFont()
     // "MS Sans Serif" 8.25 pt or what stands in for it; the about window's e-mail address in 12 pt.
     for (const QLabel *label : form->findChildren<QLabel *>()) {
         const QFont expected = label->objectName() == QLatin1String("Label2") && window == Window::About
-            ? Fonts::design(QStringLiteral("MS Sans Serif"), 12)
+            ? Fonts::design(Fonts::msSansSerif, 12)
             : Fonts::windowDefault();
         QCOMPARE(label->font().family(), expected.family());
         QCOMPARE(label->font().pointSizeF(), expected.pointSizeF());

@@ -40,7 +40,7 @@ QLabel *label(QWidget *container, const char *name, Twips geometry, const QStrin
               quint32 fore, Look look, const QString &toolTip = QString())
 {
     QLabel *label = Controls::label(container, name, geometry, caption);
-    label->setFont(Fonts::design(QStringLiteral("MS Sans Serif"), 12, look == Look::Plain ? Fonts::normal : Fonts::bold));
+    label->setFont(Fonts::design(Fonts::msSansSerif, 12, look == Look::Plain ? Fonts::normal : Fonts::bold));
     Controls::setColours(label, back, fore);
     if (look == Look::BoldBoxed) {
         // A single border, drawn sunken as the platform draws a control's edge; the caption stands

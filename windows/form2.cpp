@@ -84,7 +84,7 @@ Form2::Form2(Runtime &runtime)
 
     Label2 = Controls::label(this, "Label2", design::Label2, QString::fromUtf8(AppInfo::email));
     Controls::setColours(Label2, {}, design::red);
-    Label2->setFont(Fonts::design(QStringLiteral("MS Sans Serif"), 12));
+    Label2->setFont(Fonts::design(Fonts::msSansSerif, 12));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     cmdOK = Controls::button(this, "cmdOK", design::cmdOK, QStringLiteral("OK"));

@@ -41,7 +41,7 @@ constexpr double colourRange = 16777215.0;
 Form3::Form3(Runtime &runtime)
     : Form(runtime)
     , layer(*this, QSize(widthTwips, heightTwips), Design::colour(backColour),
-            Fonts::design(QStringLiteral("MS Sans Serif"), 12, Fonts::normal, true))
+            Fonts::design(Fonts::msSansSerif, 12, Fonts::normal, true))
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Form3")); // never seen: the window has no title bar
@@ -54,13 +54,13 @@ Form3::Form3(Runtime &runtime)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Design::colour(backColour));
     setPalette(palette);
-    setFont(Fonts::design(QStringLiteral("MS Sans Serif"), 12, Fonts::normal, true));
+    setFont(Fonts::design(Fonts::msSansSerif, 12, Fonts::normal, true));
     // The drawing layer covers the whole client area.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     Label2 = Controls::label(this, "Label2", label2Twips, QStringLiteral("Более 120 приколов..."));
     Controls::setColours(Label2, backColour, lightRed);
-    Label2->setFont(Fonts::design(QStringLiteral("Verdana"), 12, Fonts::bold, true));
+    Label2->setFont(Fonts::design(Fonts::verdana, 12, Fonts::bold, true));
     Label2->setToolTip(QStringLiteral("Чтобы увидеть прикол, нужно выйграть"));
     // The design height is a little short for the letters that reach below the line in the
     // stand-in font; the label grows downwards (there is room above Label1) rather than cut them.
@@ -71,7 +71,7 @@ Form3::Form3(Runtime &runtime)
     Label1 = Controls::label(this, "Label1", label1Twips,
                              QStringLiteral(" Пишите: ") + QLatin1String(AppInfo::email) + QStringLiteral(" -->"));
     Controls::setColours(Label1, lightBlue, std::nullopt);
-    Label1->setFont(Fonts::design(QStringLiteral("Courier New"), 14.25, Fonts::bold, true));
+    Label1->setFont(Fonts::design(Fonts::courierNew, 14.25, Fonts::bold, true));
     Label1->setToolTip(QStringLiteral("По всем вопросам пишите автору..."));
 
     // Created after Label1, so it lies above it. Its caption comes from Timer2.
@@ -79,7 +79,7 @@ Form3::Form3(Runtime &runtime)
     Controls::setColours(Command1, lightBlue, std::nullopt);
     // A graphical button, so that its back colour shows.
     Controls::makeGraphical(Command1);
-    Command1->setFont(Fonts::design(QStringLiteral("MS Sans Serif"), 8.25));
+    Command1->setFont(Fonts::design(Fonts::msSansSerif, 8.25));
     Command1->setToolTip(QStringLiteral("Начало игры"));
     // The only control that takes the focus.
     Command1->setFocus();
