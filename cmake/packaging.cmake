@@ -24,11 +24,32 @@ configure_file("${PROJECT_SOURCE_DIR}/resources/brambulya.desktop.in" "${BRAMBUL
 configure_file("${PROJECT_SOURCE_DIR}/resources/metainfo.xml.in" "${BRAMBULYA_METAINFO_FILE}" @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/resources/version.rc.in" "${BRAMBULYA_RC_FILE}" @ONLY)
 
+# The manual page and the changelog (the versions of the history window, newest first; add one
+# with each new version), compressed as Debian keeps them: at the highest level, without a time
+# stamp or file name, so that every build makes the same bytes.
+set(BRAMBULYA_MANPAGE_GZ "${BRAMBULYA_PACKAGING_DIR}/brambulya.6.gz")
+set(BRAMBULYA_CHANGELOG_GZ "${BRAMBULYA_PACKAGING_DIR}/changelog.gz")
+configure_file("${PROJECT_SOURCE_DIR}/resources/brambulya.6.in" "${BRAMBULYA_PACKAGING_DIR}/brambulya.6" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/resources/changelog.in" "${BRAMBULYA_PACKAGING_DIR}/changelog" @ONLY)
+if(UNIX AND NOT APPLE)
+    find_program(GZIP_PROGRAM gzip REQUIRED)
+    foreach(document IN ITEMS brambulya.6 changelog)
+        add_custom_command(OUTPUT "${BRAMBULYA_PACKAGING_DIR}/${document}.gz"
+                           COMMAND "${GZIP_PROGRAM}" -9 -n -c "${BRAMBULYA_PACKAGING_DIR}/${document}"
+                                   > "${BRAMBULYA_PACKAGING_DIR}/${document}.gz"
+                           DEPENDS "${BRAMBULYA_PACKAGING_DIR}/${document}"
+                           VERBATIM)
+    endforeach()
+    add_custom_target(brambulya_documents ALL DEPENDS "${BRAMBULYA_MANPAGE_GZ}" "${BRAMBULYA_CHANGELOG_GZ}")
+endif()
+
 if(UNIX AND NOT APPLE)
     install(FILES "${BRAMBULYA_DESKTOP_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
     install(FILES "${BRAMBULYA_METAINFO_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
     # Where Debian keeps a package's licence.
     install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME copyright)
+    install(FILES "${BRAMBULYA_CHANGELOG_GZ}" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    install(FILES "${BRAMBULYA_MANPAGE_GZ}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 endif()
 
 # Building the program makes its icons too, so that it can be installed right after.
@@ -68,4 +89,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
 # Qt's own Russian texts for the buttons of its dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# The program moves to /usr/games in the package.
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/debianlayout.cmake")
 include(CPack)

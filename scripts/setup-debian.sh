@@ -15,10 +15,12 @@ build_packages=(
 )
 test_packages=(
     xvfb xauth openbox xdotool x11-utils       # real windows under a window manager
+    weston xwayland qt6-wayland                # a Wayland session with XWayland
     imagemagick                                # screenshots
     python3 python3-pyatspi at-spi2-core dbus dbus-x11  # reading the windows over AT-SPI
     desktop-file-utils appstream               # validating the desktop entry and metainfo
     dpkg-dev file                              # building the Debian package (dpkg-shlibdeps)
+    lintian man-db                             # checking the package and its manual page
     binutils-mingw-w64-x86-64                  # compiling the Windows resources (windres)
     clang-14 libclang-rt-14-dev                # the fuzz targets (libFuzzer)
 )

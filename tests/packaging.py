@@ -7,6 +7,7 @@
     packaging.py metainfo PREFIX APP_ID VERSION     the installed AppStream metainfo file
     packaging.py windres RC_FILE WINDRES            the Windows resource script, compiled
     packaging.py deb BUILD_DIR OUT_DIR VERSION APP_ID   builds and inspects the Debian package
+    packaging.py lintian DEB                        Debian's package checker finds nothing to warn of
     packaging.py deb-install DEB APP_ID             installs it with apt, starts it, removes it
 
 A check that fails prints what it found and exits 1; a check that cannot run here prints why and
@@ -14,6 +15,7 @@ exits 77, which CTest reports as skipped.
 """
 
 import configparser
+import gzip
 import os
 import re
 import shutil
@@ -256,18 +258,91 @@ def deb(build_dir, out_dir, version, app_id):
 
     contents = run('dpkg-deb', '--contents', package)
     paths = {line.split()[-1].lstrip('.') for line in contents.splitlines()}
-    expected = {'/usr/bin/brambulya', f'/usr/share/applications/{app_id}.desktop',
-                f'/usr/share/metainfo/{app_id}.metainfo.xml', '/usr/share/doc/brambulya/copyright'}
+    # A package of the games section keeps its program in /usr/games.
+    expected = {'/usr/games/brambulya', f'/usr/share/applications/{app_id}.desktop',
+                f'/usr/share/metainfo/{app_id}.metainfo.xml', '/usr/share/doc/brambulya/copyright',
+                '/usr/share/doc/brambulya/changelog.gz', '/usr/share/man/man6/brambulya.6.gz'}
     expected |= {f'/usr/share/icons/hicolor/{size}x{size}/apps/{app_id}.png' for size in ICON_SIZES}
     check(expected <= paths, f'missing from the package: {sorted(expected - paths)}')
     files = {path for path in paths if not path.endswith('/')}
     check(files == expected, f'unexpected files in the package: {sorted(files - expected)}')
+    check('/usr/bin/' not in paths, 'the package still has /usr/bin')
 
     with tempfile.TemporaryDirectory() as directory:
         run('dpkg-deb', '--extract', package, directory)
-        program = run('file', '--brief', os.path.join(directory, 'usr', 'bin', 'brambulya'))
+        program = run('file', '--brief', os.path.join(directory, 'usr', 'games', 'brambulya'))
         check(program.startswith('ELF') and 'not stripped' not in program, f'the program is {program}')
+        packaged_entry(directory, app_id)
+        changelog(os.path.join(directory, 'usr', 'share', 'doc', 'brambulya', 'changelog.gz'), version)
+        manual_page(os.path.join(directory, 'usr', 'share', 'man', 'man6', 'brambulya.6.gz'))
     print(f'{package}: {fields}')
+
+
+def packaged_entry(root, app_id):
+    """The desktop entry as the package installs it validates, and its Exec is the program in
+    /usr/games, which is on the PATH of a desktop session."""
+    path = os.path.join(root, 'usr', 'share', 'applications', f'{app_id}.desktop')
+    result = subprocess.run(['desktop-file-validate', path], capture_output=True, text=True)
+    report = (result.stdout + result.stderr).strip()
+    check(result.returncode == 0 and not report, f'desktop-file-validate on the packaged entry:\n{report}')
+    parser = configparser.RawConfigParser(delimiters=('=',), comment_prefixes=('#',), strict=True)
+    parser.optionxform = str
+    with open(path, encoding='utf-8') as file:
+        parser.read_file(file)
+    program = parser['Desktop Entry']['Exec']
+    check(os.access(os.path.join(root, 'usr', 'games', program), os.X_OK), f'Exec={program} is not in /usr/games')
+
+
+def changelog(path, version):
+    """The changelog is the history window's versions, newest first, in Debian's format."""
+    with gzip.open(path, 'rt', encoding='utf-8') as file:
+        text = file.read()
+    with open(path, 'rb') as file:
+        header = file.read(10)
+    check(header[3] & 0x08 == 0 and header[4:8] == b'\0\0\0\0', 'changelog.gz keeps a file name or time stamp')
+    with tempfile.NamedTemporaryFile('w', encoding='utf-8', suffix='changelog') as plain:
+        plain.write(text)
+        plain.flush()
+        parsed = run('dpkg-parsechangelog', '--file', plain.name, '--all', '--format', 'rfc822')
+    entries = re.findall(r'^Version: (.*)$', parsed, re.MULTILINE)
+    dates = re.findall(r'^Date: (.*)$', parsed, re.MULTILINE)
+    check(entries == ['4.3.0', '4.2', '4.1', '4.0', '3.0', '2.5', '1.0'], f'changelog versions {entries}')
+    check(entries[0] == version, f'the newest changelog entry is {entries[0]}, the package is {version}')
+    days = [re.search(r'\d+ \w+ \d{4}', date).group() for date in dates]
+    check(days == ['24 Apr 2002', '15 Apr 2002', '20 Mar 2002', '31 Dec 2001', '01 Dec 2001', '11 Nov 2001',
+                   '09 Nov 2001'], f'changelog dates {days}')
+    for change in ('Исправлены все ошибки', 'Приколов стало ровно 100', 'Первые наброски'):
+        check(f'  * {change}\n' in text, f'the changelog lacks {change!r}')
+
+
+def manual_page(path):
+    """The manual page of section 6 formats without a warning and tells what the game is, how to
+    play it, its keys and its files."""
+    result = subprocess.run(['man', '--warnings', '-E', 'UTF-8', '-l', '-Tutf8', '-Z', path],
+                            capture_output=True, text=True, env=dict(os.environ, LC_ALL='C.UTF-8'))
+    check(result.returncode == 0 and not result.stderr.strip(), f'man --warnings:\n{result.stderr}')
+    page = run('man', '-l', path, env=dict(os.environ, LC_ALL='C.UTF-8', MANWIDTH='80', MAN_KEEP_FORMATTING=''))
+    page = re.sub('.\b', '', page)
+    check(page.startswith('BRAMBULYA(6)'), f'not a page of section 6: {page[:40]!r}')
+    sections = re.findall(r'^([A-Z][A-Z ]+)$', page, re.MULTILINE)
+    check(sections == ['NAME', 'SYNOPSIS', 'DESCRIPTION', 'HOW TO PLAY', 'KEYS', 'FILES', 'ENVIRONMENT', 'AUTHOR'],
+          f'sections {sections}')
+    for key in ('F8', 'F4', 'F1', 'Ctrl+H', 'Ctrl+A'):
+        check(re.search(rf'^ +{re.escape(key)}\b', page, re.MULTILINE), f'the key {key} is not described')
+    check('brambulya - guess a number from 1 to 100' in page, 'NAME does not say what the game is')
+
+
+def lintian(package):
+    check(shutil.which('lintian'), 'lintian is not installed (package lintian)')
+    check(os.path.isfile(package), f'{package} is missing')
+    result = subprocess.run(['lintian', '--display-info', '--fail-on', 'error,warning', package],
+                            capture_output=True, text=True)
+    report = result.stdout.strip()
+    print(report or 'lintian: no tags')
+    complaints = [line for line in report.splitlines() if re.match(r'[EW]: ', line)]
+    check(not complaints, 'lintian reports:\n' + '\n'.join(complaints))
+    check(result.returncode == 0, f'lintian exited with {result.returncode}:\n{result.stderr}')
+    return 0
 
 
 def deb_install(package, app_id):
@@ -289,14 +364,16 @@ def deb_install(package, app_id):
     apt = [*as_root, 'apt-get', '-y', '-q', '-o', 'DPkg::Lock::Timeout=120']
     run(*apt, 'install', '--no-install-recommends', os.path.abspath(package), env=environment)
     try:
-        for path in ('/usr/bin/brambulya', f'/usr/share/applications/{app_id}.desktop',
-                     f'/usr/share/icons/hicolor/48x48/apps/{app_id}.png'):
+        for path in ('/usr/games/brambulya', f'/usr/share/applications/{app_id}.desktop',
+                     f'/usr/share/icons/hicolor/48x48/apps/{app_id}.png', '/usr/share/man/man6/brambulya.6.gz'):
             check(os.path.exists(path), f'{path} is not installed')
+        report = run('desktop-file-validate', f'/usr/share/applications/{app_id}.desktop').strip()
+        check(not report, f'desktop-file-validate on the installed entry:\n{report}')
         print(run('xvfb-run', '--auto-servernum', '--server-args=-screen 0 1024x768x24',
                   sys.executable, os.path.abspath(__file__), 'splash', os.path.dirname(os.path.abspath(package))))
     finally:
         run(*apt, 'purge', 'brambulya', env=environment)
-    check(not os.path.exists('/usr/bin/brambulya'), 'the package was not removed')
+    check(not os.path.exists('/usr/games/brambulya'), 'the package was not removed')
     return 0
 
 
@@ -306,7 +383,7 @@ def splash(screenshot_dir):
     program = None
     try:
         time.sleep(1)
-        program = subprocess.Popen(['/usr/bin/brambulya'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        program = subprocess.Popen(['/usr/games/brambulya'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         # The splash window: borderless, 6090 x 2070 twips, that is 406 x 138 pixels.
         pattern = re.compile(r'\("brambulya" "[^"]*"\)\s+406x138\+')
         tree = ''
@@ -337,6 +414,7 @@ def main(arguments):
         'metainfo': (metainfo, 3),
         'windres': (windres, 2),
         'deb': (deb, 4),
+        'lintian': (lintian, 1),
         'deb-install': (deb_install, 2),
         'splash': (splash, 1),
     }
