@@ -246,7 +246,7 @@ void TestMainWindow::init()
     clock.hours.clear();
     clock.minutes.clear();
     clock.seconds.clear();
-    clock.queries.clear();
+    clock.readings = 0;
     runtime = std::make_unique<Runtime>(dialogs, random, clock);
 }
 
@@ -301,7 +301,7 @@ void TestMainWindow::startUpShowsOnlyTheSplashWindow()
     QVERIFY(splash);
     QVERIFY(splash->isVisible());
     QCOMPARE(runtime->loadedCount(), 2);
-    QCOMPARE(clock.queries, (QStringList{"hour", "minute", "second"}));
+    QCOMPARE(clock.readings, 1);
     const QStringList held{control<QLineEdit>("Text2")->text(), control<QLineEdit>("Text3")->text(),
                            control<QLineEdit>("Text4")->text()};
     QCOMPARE(held, startTime);
@@ -329,15 +329,10 @@ class WatchingClock final : public Clock
 public:
     std::function<bool()> splashShown;
     QStringList readings;
-    int hour() override { return note(QStringLiteral("hour"), 10); }
-    int minute() override { return note(QStringLiteral("minute"), 20); }
-    int second() override { return note(QStringLiteral("second"), 30); }
-
-private:
-    int note(const QString &what, int value)
+    QTime timeOfDay() override
     {
-        readings << what + (splashShown() ? QStringLiteral(" after the splash") : QStringLiteral(" before the splash"));
-        return value;
+        readings << (splashShown() ? QStringLiteral("after the splash") : QStringLiteral("before the splash"));
+        return QTime(10, 20, 30);
     }
 };
 
@@ -347,7 +342,7 @@ void TestMainWindow::startTimeIsTakenAfterTheSplashWindowOpens()
     Runtime watched(dialogs, random, watching);
     watching.splashShown = [&watched] { return watched.loaded<Form3>() && watched.loaded<Form3>()->isVisible(); };
     watched.load<Form1>();
-    QCOMPARE(watching.readings, (QStringList{"hour after the splash", "minute after the splash", "second after the splash"}));
+    QCOMPARE(watching.readings, QStringList{"after the splash"});
 }
 
 void TestMainWindow::seriesPlaysThroughTheWindow_data()
@@ -454,7 +449,7 @@ void TestMainWindow::exitReportsThePlayTimeAndUnloads()
     QCOMPARE(icon, QMessageBox::NoIcon);
     QCOMPARE(driver.unexpected, QStringList());
     QCOMPARE(driver.remaining(), 0);
-    QCOMPARE(clock.queries, (QStringList{"hour", "minute", "second", "hour", "minute", "second"}));
+    QCOMPARE(clock.readings, 2);
     QVERIFY(!runtime->loaded<Form1>());
     QVERIFY(!form1->isVisible());
     QVERIFY(rules);
