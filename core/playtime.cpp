@@ -10,9 +10,10 @@ QString playTimeSummary(const QString &startHour, const QString &startMinute, co
 {
     constexpr double secondsPerDay = 86400;
 
-    const double hours = clock.hour() - textToNumber(startHour);
-    const double minutes = hours * 60 + clock.minute() - textToNumber(startMinute);
-    double total = minutes * 60 + clock.second() - textToNumber(startSecond);
+    const QTime now = clock.timeOfDay();
+    const double hours = now.hour() - textToNumber(startHour);
+    const double minutes = hours * 60 + now.minute() - textToNumber(startMinute);
+    double total = minutes * 60 + now.second() - textToNumber(startSecond);
     if (total < 0)
         total += secondsPerDay;
 

@@ -4,8 +4,10 @@
 #include "generated/appinfo.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,6 +69,14 @@ private:
     QTimer m_check;
 };
 
+// The buttons of every box alike, as plain captions: a style may give a button box's standard
+// buttons (the input box's ОК and Отмена) icons, which the message boxes' buttons do not have.
+void withoutIcons(QDialog &dialog)
+{
+    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+        button->setIcon(QIcon());
+}
+
 void prepare(QDialog &dialog, const QString &title)
 {
     dialog.setWindowTitle(title);
@@ -107,6 +117,7 @@ int QtDialogs::messageBox(const QString &text, int style, const std::optional<QS
         QPushButton *no = box.addButton(DialogButtons::no, QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
+        withoutIcons(box);
         box.exec();
         return box.clickedButton() == yes ? MsgBox::Yes : MsgBox::No;
     }
@@ -114,6 +125,7 @@ int QtDialogs::messageBox(const QString &text, int style, const std::optional<QS
     QPushButton *ok = box.addButton(DialogButtons::ok, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    withoutIcons(box);
     box.exec();
     return MsgBox::Ok;
 }
@@ -132,6 +144,7 @@ QString QtDialogs::inputBox(const QString &prompt, const QString &title)
     box.sizeHint();
     if (QLayout *layout = box.layout())
         layout->addItem(new QSpacerItem(widthForCaption(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+    withoutIcons(box);
     if (box.exec() != QDialog::Accepted)
         return QString();
     return box.textValue();

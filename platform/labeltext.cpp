@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/labeltext.h"
 
+#include <QFontMetricsF>
+#include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -24,6 +26,17 @@ QList<int> lineStarts(const QString &text, const QFont &font, int width)
     }
     layout.endLayout();
     return starts;
+}
+
+// The width of the text on one line.
+qreal naturalWidth(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(int(text.size()));
+    layout.endLayout();
+    return line.naturalTextWidth();
 }
 
 } // namespace
@@ -57,4 +70,39 @@ QString LabelText::shown(const QList<Piece> &pieces, const QFont &font, int widt
         text += pieces[i].text + (breakHere ? QStringLiteral("\n") : QString(pieces[i].blanks, QLatin1Char(' ')));
     }
     return text;
+}
+
+QFont LabelText::fitted(const QList<Piece> &pieces, const QFont &font, int width)
+{
+    // The lines that may not wrap, each its pieces joined by their blanks.
+    QStringList wholeLines;
+    QString line;
+    bool lineMayWrap = false;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        line += pieces[i].text;
+        lineMayWrap = lineMayWrap || pieces[i].mayWrap;
+        if (!pieces[i].newLineAfter && i + 1 < pieces.size()) {
+            line += QString(pieces[i].blanks, QLatin1Char(' '));
+            continue;
+        }
+        if (!lineMayWrap && line.contains(QLatin1Char(' ')))
+            wholeLines.append(line);
+        line.clear();
+        lineMayWrap = false;
+    }
+
+    // Word spacing narrows each run of blanks, in steps of the 64ths of a pixel that text positions
+    // are kept in, until the widest of those lines fits.
+    constexpr qreal step = 1.0 / 64;
+    const qreal most = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) / 2;
+    QFont narrowed = font;
+    for (const QString &whole : std::as_const(wholeLines)) {
+        while (naturalWidth(whole, narrowed) > width) {
+            const qreal narrowing = font.wordSpacing() - narrowed.wordSpacing() + step;
+            if (narrowing > most)
+                return font;
+            narrowed.setWordSpacing(font.wordSpacing() - narrowing);
+        }
+    }
+    return narrowed;
 }

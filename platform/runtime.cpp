@@ -39,7 +39,16 @@ void Form::keyPressEvent(QKeyEvent *event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const int key = event->key();
-    if (defaultAndCancelButton && plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // Enter presses the button that has the focus, as Space does; a button that is neither the
+    // default nor an auto-default one passes it on to its window.
+    if (plain && enter) {
+        if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); focused && focused->isEnabled() && focused->isVisible()) {
+            focused->click();
+            return;
+        }
+    }
+    if (defaultAndCancelButton && plain && (enter || key == Qt::Key_Escape)) {
         defaultAndCancelButton->click();
         return;
     }

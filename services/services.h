@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QTime>
 #include <QtGlobal>
 
 #include <optional>
@@ -40,12 +41,11 @@ public:
     virtual float next() = 0;
 };
 
-// Local time of day; each component is a reading of its own.
+// Local time of day. Hour, minute and second are taken from one reading, so that they belong
+// together even when the clock turns a minute or an hour between two questions.
 class Clock
 {
 public:
     virtual ~Clock() = default;
-    virtual int hour() = 0;
-    virtual int minute() = 0;
-    virtual int second() = 0;
+    virtual QTime timeOfDay() = 0;
 };

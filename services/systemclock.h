@@ -3,11 +3,9 @@
 
 #include "services/services.h"
 
-// The local time of day, read afresh for every component.
+// The local time of day, read afresh at every call.
 class SystemClock final : public Clock
 {
 public:
-    int hour() override;
-    int minute() override;
-    int second() override;
+    QTime timeOfDay() override;
 };

@@ -90,23 +90,22 @@ private:
     EventLog *m_log;
 };
 
-// Each component query takes the next reading from its own queue and is logged in turn.
+// Each reading takes its hour, minute and second from the heads of their queues (0 from an empty
+// one) and is counted.
 class ScriptedClock final : public Clock
 {
 public:
     QQueue<int> hours, minutes, seconds;
-    QStringList queries;
+    int readings = 0;
 
-    int hour() override { return take(hours, QStringLiteral("hour")); }
-    int minute() override { return take(minutes, QStringLiteral("minute")); }
-    int second() override { return take(seconds, QStringLiteral("second")); }
+    QTime timeOfDay() override
+    {
+        ++readings;
+        return QTime(take(hours), take(minutes), take(seconds));
+    }
 
 private:
-    int take(QQueue<int> &queue, const QString &name)
-    {
-        queries.append(name);
-        return queue.isEmpty() ? 0 : queue.dequeue();
-    }
+    static int take(QQueue<int> &queue) { return queue.isEmpty() ? 0 : queue.dequeue(); }
 };
 
 class RecordingDisplay final : public MainDisplay

@@ -70,7 +70,7 @@ public:
         clock.hours.clear();
         clock.minutes.clear();
         clock.seconds.clear();
-        clock.queries.clear();
+        clock.readings = 0;
         WindowFixture::start();
     }
 

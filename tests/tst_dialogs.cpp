@@ -9,6 +9,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -86,6 +88,20 @@ void verifyCaptionFits(const Seen &seen)
     QVERIFY2(seen.width >= needed, qPrintable(QStringLiteral("%1 px wide, the caption needs %2").arg(seen.width).arg(needed)));
 }
 
+// A desktop's style as far as dialogs go: it gives the standard buttons of a button box (OK,
+// Cancel, ...) their icons, as the styles under Linux desktops' themes do.
+class IconsOnDialogButtons final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *data) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 } // namespace
 
 class TestDialogs : public QObject
@@ -99,6 +115,8 @@ private slots:
     void inputBoxAnswers();
     void aMinimisedBoxComesBackWhileAWindowIsOnScreen_data();
     void aMinimisedBoxComesBackWhileAWindowIsOnScreen();
+    void buttonsCarryNoIcons_data();
+    void buttonsCarryNoIcons();
 };
 
 void TestDialogs::messageBoxAnswers_data()
@@ -238,6 +256,48 @@ void TestDialogs::aMinimisedBoxComesBackWhileAWindowIsOnScreen()
     QVERIFY(minimised);
     QVERIFY(visibleLater);
     QCOMPARE(!minimisedLater, comesBack);
+}
+
+void TestDialogs::buttonsCarryNoIcons_data()
+{
+    QTest::addColumn<int>("style"); // -1: the input box
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("message box with Да and Нет") << 68 << QStringList{QStringLiteral("Да"), QStringLiteral("Нет")};
+    QTest::newRow("message box with ОК") << 0 << QStringList{QStringLiteral("ОК")};
+    QTest::newRow("input box") << -1 << QStringList{QStringLiteral("ОК"), QStringLiteral("Отмена")};
+}
+
+void TestDialogs::buttonsCarryNoIcons()
+{
+    QFETCH(int, style);
+    QFETCH(QStringList, buttons);
+
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new IconsOnDialogButtons(QStyleFactory::create(styleName)));
+    QStringList seen;
+    QStringList withIcons;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (!button->isVisible())
+                continue;
+            seen << button->text();
+            if (!button->icon().isNull())
+                withIcons << button->text();
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    if (style < 0)
+        QtDialogs().inputBox(QStringLiteral("Введите число от 1 до 100:"), QStringLiteral("Игра 'Брамбуля'"));
+    else
+        QtDialogs().messageBox(QStringLiteral("Вы угадали число 2 раз(а)"), style);
+    QApplication::setStyle(styleName);
+
+    seen.sort();
+    buttons.sort();
+    QCOMPARE(seen, buttons);
+    QCOMPARE(withIcons, QStringList());
 }
 
 QTEST_MAIN(TestDialogs)

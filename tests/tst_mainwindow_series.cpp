@@ -129,7 +129,7 @@ void TestMainWindowSeries::exitReportsThePlayTimeAndUnloads()
     QCOMPARE(icon, QMessageBox::NoIcon);
     QCOMPARE(driver.unexpected, QStringList());
     QCOMPARE(driver.remaining(), 0);
-    QCOMPARE(clock.queries, (QStringList{"hour", "minute", "second", "hour", "minute", "second"}));
+    QCOMPARE(clock.readings, 2);
     QVERIFY(!runtime->loaded<Form1>());
     QVERIFY(!form1->isVisible());
     QVERIFY(rules);

@@ -51,7 +51,7 @@ void TestMainWindowStartUp::startUpShowsOnlyTheSplashWindow()
     QVERIFY(splash);
     QVERIFY(splash->isVisible());
     QCOMPARE(runtime->loadedCount(), 2);
-    QCOMPARE(clock.queries, (QStringList{"hour", "minute", "second"}));
+    QCOMPARE(clock.readings, 1);
     const QStringList held{control<QLineEdit>("Text2")->text(), control<QLineEdit>("Text3")->text(),
                            control<QLineEdit>("Text4")->text()};
     QCOMPARE(held, startTime);
@@ -79,15 +79,10 @@ class WatchingClock final : public Clock
 public:
     std::function<bool()> splashShown;
     QStringList readings;
-    int hour() override { return note(QStringLiteral("hour"), 10); }
-    int minute() override { return note(QStringLiteral("minute"), 20); }
-    int second() override { return note(QStringLiteral("second"), 30); }
-
-private:
-    int note(const QString &what, int value)
+    QTime timeOfDay() override
     {
-        readings << what + (splashShown() ? QStringLiteral(" after the splash") : QStringLiteral(" before the splash"));
-        return value;
+        readings << (splashShown() ? QStringLiteral("after the splash") : QStringLiteral("before the splash"));
+        return QTime(10, 20, 30);
     }
 };
 
@@ -97,7 +92,7 @@ void TestMainWindowStartUp::startTimeIsTakenAfterTheSplashWindowOpens()
     Runtime watched(dialogs(), random, watching);
     watching.splashShown = [&watched] { return watched.loaded<Form3>() && watched.loaded<Form3>()->isVisible(); };
     watched.load<Form1>();
-    QCOMPARE(watching.readings, (QStringList{"hour after the splash", "minute after the splash", "second after the splash"}));
+    QCOMPARE(watching.readings, QStringList{"after the splash"});
 }
 
 QTEST_MAIN(TestMainWindowStartUp)

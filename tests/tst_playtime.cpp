@@ -12,7 +12,7 @@ class TestPlayTime : public QObject
 private slots:
     void reportsTheTimePlayed_data();
     void reportsTheTimePlayed();
-    void readsTheClockOncePerComponentInOrder();
+    void readsTheClockOnce();
 };
 
 namespace {
@@ -54,11 +54,11 @@ void TestPlayTime::reportsTheTimePlayed()
     QCOMPARE(playTimeSummary(start[0], start[1], start[2], clock), expected);
 }
 
-void TestPlayTime::readsTheClockOncePerComponentInOrder()
+void TestPlayTime::readsTheClockOnce()
 {
     ScriptedClock clock;
     playTimeSummary(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), clock);
-    QCOMPARE(clock.queries, (QStringList{"hour", "minute", "second"}));
+    QCOMPARE(clock.readings, 1);
 }
 
 QTEST_APPLESS_MAIN(TestPlayTime)

@@ -216,10 +216,11 @@ void Form1::Form_Load()
 {
     setVisible(false);
     runtime.show<Form3>();
-    // Three readings of the clock, one per component.
-    Text2->setText(numberToText(runtime.clock().hour()));
-    Text3->setText(numberToText(runtime.clock().minute()));
-    Text4->setText(numberToText(runtime.clock().second()));
+    // One reading of the clock for all three components.
+    const QTime now = runtime.clock().timeOfDay();
+    Text2->setText(numberToText(now.hour()));
+    Text3->setText(numberToText(now.minute()));
+    Text4->setText(numberToText(now.second()));
 }
 
 void Form1::New_game_Click()

@@ -74,6 +74,7 @@ Form2::Form2(Runtime &runtime)
 
     lblDescription = Controls::label(this, "lblDescription", design::lblDescription);
     Controls::setColours(lblDescription, {}, design::blue);
+    lblDescription->setFont(LabelText::fitted(descriptionPieces(), lblDescription->font(), lblDescription->width()));
     lblDescription->setText(LabelText::shown(descriptionPieces(), lblDescription->font(), lblDescription->width()));
 
     Line1 = new QWidget(this);

@@ -26,7 +26,8 @@ constexpr quint32 white = 0x00FFFFFF;
 } // namespace design
 
 // The rules, piece by piece, each with the run of blanks that follows it in the caption; each piece
-// begins a line. Inside the first, two blanks follow "т.д.".
+// begins a line, and only the first, a paragraph, runs over several. Inside it, two blanks follow
+// "т.д.".
 QList<LabelText::Piece> rulesPieces()
 {
     return {
@@ -34,7 +35,7 @@ QList<LabelText::Piece> rulesPieces()
                         "Если вы угадываете, появляется прикол и т.д.  "
                         "Когда вам надоест играть, компьютер сообщит количество угаданных чисел. "
                         "Вообще игра очень простая, наслаждайтесь."),
-         23, true},
+         23, true, true},
         {QStringLiteral("P.S. Приколы выбираются произвольно.    Автор."), 156, true},
         {QStringLiteral("P.S. Секретная кнопка => Номер версии :))"), 0, false},
     };
@@ -67,6 +68,7 @@ Form5::Form5(Runtime &runtime)
     Label1->move(Label1->pos() + Picture1->contentsRect().topLeft());
     Controls::setColours(Label1, design::white, {});
     Label1->setToolTip(QStringLiteral("Читайте внимательно :-) "));
+    Label1->setFont(LabelText::fitted(rulesPieces(), Label1->font(), Label1->width()));
     Label1->setText(LabelText::shown(rulesPieces(), Label1->font(), Label1->width()));
 
     cmdOK = Controls::button(this, "cmdOK", design::cmdOK, QStringLiteral("OK"));

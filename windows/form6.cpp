@@ -25,7 +25,7 @@ constexpr quint32 lightBlue = 0x00FFC0C0;
 } // namespace design
 
 // The history, piece by piece, each with the run of blanks that follows it in the caption; every
-// piece begins a line of its own.
+// piece begins a line of its own, and only the sixth, two changes in one, runs over two.
 QList<LabelText::Piece> historyPieces()
 {
     return {
@@ -34,7 +34,7 @@ QList<LabelText::Piece> historyPieces()
         {QStringLiteral("Версия 2.5  (11.11.2001)"), 58, true},
         {QStringLiteral("+ Доработанная до ума игрушка"), 36, true},
         {QStringLiteral("Версия 3.х.х  (хх.12.2001)"), 56, true},
-        {QStringLiteral("+ В этих версия исправлена ошибка в загадывании числа + Много разных добавлений"), 52, true},
+        {QStringLiteral("+ В этих версия исправлена ошибка в загадывании числа + Много разных добавлений"), 52, true, true},
         {QStringLiteral("Версия 4.0  (31.12.2001)"), 59, true},
         {QStringLiteral("+ Новогодняя версия"), 63, true},
         {QStringLiteral("+ Исправлены все найденные ошибки"), 34, true},
@@ -65,6 +65,7 @@ Form6::Form6(Runtime &runtime)
     Controls::centreOnScreen(this);
 
     Label1 = Controls::label(this, "Label1", design::Label1);
+    Label1->setFont(LabelText::fitted(historyPieces(), Label1->font(), Label1->width()));
     Label1->setText(LabelText::shown(historyPieces(), Label1->font(), Label1->width()));
 
     // A graphical-style button, so that its back colour shows. Neither the default nor the cancel

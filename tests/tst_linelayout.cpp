@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: MIT
+// The long labels whose captions hold runs of blanks in place of line breaks, laid out as the label
+// itself lays them out: at its own font and width, with Qt's word wrap. For each label the table
+// says which piece of its caption begins each line and which pieces may run over more than one.
+// CTest runs this at scale 1 and again with QT_SCALE_FACTOR=2.
+#include "generated/appinfo.h"
+#include "platform/application.h"
+#include "platform/runtime.h"
+#include "windows/form2.h"
+#include "windows/form5.h"
+#include "windows/form6.h"
+#include "fakes.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace {
+
+enum class Window { About, Rules, History };
+
+// One line of a label as it should come out: the pieces on it, joined as in the caption, and how
+// many lines of the label they may take (more than one: a paragraph wrapped at the label's width).
+struct Line
+{
+    QString text;
+    int fewest = 1;
+    int most = 1;
+    bool emptyLinesBefore = false; // whether empty lines may come before it
+};
+
+// The lines the label shows, broken as QLabel breaks a word-wrapped plain-text caption (through
+// QPainter::drawText()): line breaks end a line, every line is as wide as the label's contents, and
+// blanks hanging at a line's end are not seen.
+QStringList laidOutLines(const QLabel *label)
+{
+    QString text = label->text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        QString shown = text.mid(line.textStart(), line.textLength());
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        lines.append(shown);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The height of the laid-out caption, as the label stacks its lines.
+int laidOutHeight(const QLabel *label)
+{
+    return label->fontMetrics()
+        .boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap, label->text())
+        .height();
+}
+
+QString blanks(int count)
+{
+    return QString(count, QLatin1Char(' '));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(Line)
+
+class TestLineLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { runtime = std::make_unique<Runtime>(dialogs, random, clock); }
+    void cleanup();
+
+    void linesComeOutAsDescribed_data();
+    void linesComeOutAsDescribed();
+
+private:
+    QLabel *label(Window window);
+
+    EventLog log;
+    ScriptedDialogs dialogs{log};
+    ScriptedRandom random;
+    ScriptedClock clock;
+    std::unique_ptr<Runtime> runtime;
+};
+
+void TestLineLayout::initTestCase()
+{
+    // As the program does at start: the window font.
+    Application::prepare(*qApp);
+}
+
+void TestLineLayout::cleanup()
+{
+    runtime.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QLabel *TestLineLayout::label(Window window)
+{
+    switch (window) {
+    case Window::About:
+        return runtime->show<Form2>()->findChild<QLabel *>(QStringLiteral("lblDescription"));
+    case Window::Rules:
+        return runtime->show<Form5>()->findChild<QLabel *>(QStringLiteral("Label1"));
+    case Window::History:
+        return runtime->show<Form6>()->findChild<QLabel *>(QStringLiteral("Label1"));
+    }
+    return nullptr;
+}
+
+void TestLineLayout::linesComeOutAsDescribed_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QSize>("size"); // the label's design size in logical pixels
+    QTest::addColumn<int>("captionLength");
+    QTest::addColumn<QList<Line>>("lines");
+
+    const QString email = QString::fromUtf8(AppInfo::email);
+    QTest::newRow("about: credit, contact, tool and closing line")
+        << Window::About << QSize(195, 59) << int(Form2::descriptionText().size())
+        << QList<Line>{
+               {QStringLiteral("Автор программы:") + blanks(2) + AppInfo::author()},
+               {QStringLiteral("Пишите на:") + blanks(1) + email},
+               {QStringLiteral("Сделано на C++ и Qt 6")},
+               {QStringLiteral("Распространяется бесплатно !!!")},
+           };
+
+    QTest::newRow("rules: a wrapped paragraph, then two postscripts") << Window::Rules << QSize(249, 137) << 503
+        << QList<Line>{
+               {QStringLiteral("Компьютер загадывает число от 1 до 100, и вы должны за 7 попыток его угадать. "
+                               "Если вы угадываете, появляется прикол и т.д.  "
+                               "Когда вам надоест играть, компьютер сообщит количество угаданных чисел. "
+                               "Вообще игра очень простая, наслаждайтесь."),
+                2, 100},
+               {QStringLiteral("P.S. Приколы выбираются произвольно.    Автор.")},
+               {QStringLiteral("P.S. Секретная кнопка => Номер версии :))"), 1, 1, true},
+           };
+
+    QTest::newRow("history: a line for each piece, the sixth on two") << Window::History << QSize(297, 249) << 1392
+        << QList<Line>{
+               {QStringLiteral("Версия 1.0  (09.11.2001)")},
+               {QStringLiteral("+ Первые наброски")},
+               {QStringLiteral("Версия 2.5  (11.11.2001)")},
+               {QStringLiteral("+ Доработанная до ума игрушка")},
+               {QStringLiteral("Версия 3.х.х  (хх.12.2001)")},
+               {QStringLiteral("+ В этих версия исправлена ошибка в загадывании числа + Много разных добавлений"), 2, 2},
+               {QStringLiteral("Версия 4.0  (31.12.2001)")},
+               {QStringLiteral("+ Новогодняя версия")},
+               {QStringLiteral("+ Исправлены все найденные ошибки")},
+               {QStringLiteral("+ Стало намного больше приколов")},
+               {QStringLiteral("Версия 4.1  (20.03.2002)")},
+               {QStringLiteral("+ Приколов стало ровно 100")},
+               {QStringLiteral("Версия 4.2  (15.04.2002)")},
+               {QStringLiteral("+ Увеличено окно программы")},
+               {QStringLiteral("+ Немного улучшен интерфейс")},
+               {QStringLiteral("+ Приколов стало еще больше")},
+               {QStringLiteral("Версия 4.3  (24.04.2002)")},
+               {QStringLiteral("+ Исправлены все ошибки")},
+           };
+}
+
+void TestLineLayout::linesComeOutAsDescribed()
+{
+    QFETCH(Window, window);
+    QFETCH(QSize, size);
+    QFETCH(int, captionLength);
+    QFETCH(QList<Line>, lines);
+
+    switch (window) {
+    case Window::About:
+        QCOMPARE(Form2::descriptionText().size(), captionLength);
+        break;
+    case Window::Rules:
+        QCOMPARE(Form5::rulesText().size(), captionLength);
+        break;
+    case Window::History:
+        QCOMPARE(Form6::historyText().size(), captionLength);
+        break;
+    }
+
+    const QLabel *shown = label(window);
+    QVERIFY(shown);
+    QCOMPARE(shown->size(), size);
+    const QStringList laidOut = laidOutLines(shown);
+    const QString all = QStringLiteral("\nlaid out at %1 px, %2 px wide, scale %3:\n")
+                            .arg(QFontInfo(shown->font()).pixelSize())
+                            .arg(shown->contentsRect().width())
+                            .arg(shown->devicePixelRatioF())
+        + laidOut.join(QLatin1Char('\n'));
+
+    qsizetype next = 0;
+    for (const Line &line : lines) {
+        if (line.emptyLinesBefore) {
+            while (next < laidOut.size() && laidOut[next].isEmpty())
+                ++next;
+        }
+        QVERIFY2(next < laidOut.size(), qPrintable(QStringLiteral("no line for \"%1\"").arg(line.text) + all));
+        // The piece begins a line of its own, at the label's left edge.
+        QVERIFY2(laidOut[next].startsWith(line.text.left(qMin(line.text.size(), laidOut[next].size()))),
+                 qPrintable(QStringLiteral("\"%1\" does not begin a line").arg(line.text) + all));
+        if (line.most == 1) {
+            QVERIFY2(laidOut[next] == line.text,
+                     qPrintable(QStringLiteral("\"%1\" is not a line of its own").arg(line.text) + all));
+            ++next;
+            continue;
+        }
+        // A wrapped paragraph: its words over whole lines.
+        QString gathered;
+        int taken = 0;
+        while (next < laidOut.size() && gathered.size() < line.text.simplified().size()) {
+            gathered = (gathered + QLatin1Char(' ') + laidOut[next++]).simplified();
+            ++taken;
+        }
+        QVERIFY2(gathered == line.text.simplified(),
+                 qPrintable(QStringLiteral("\"%1\" comes out as \"%2\"").arg(line.text, gathered) + all));
+        QVERIFY2(taken >= line.fewest && taken <= line.most,
+                 qPrintable(QStringLiteral("\"%1\" takes %2 lines").arg(line.text).arg(taken) + all));
+    }
+    QVERIFY2(next == laidOut.size(), qPrintable(QStringLiteral("lines left over") + all));
+    // All of them within the label.
+    QVERIFY2(laidOutHeight(shown) <= shown->contentsRect().height(),
+             qPrintable(QStringLiteral("%1 px of lines in %2 px").arg(laidOutHeight(shown)).arg(shown->contentsRect().height())));
+}
+
+QTEST_MAIN(TestLineLayout)
+#include "tst_linelayout.moc"
