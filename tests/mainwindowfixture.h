@@ -23,11 +23,6 @@ using namespace SeriesTexts;
 inline const QString label7Design =
     QStringLiteral("Если вы угадаете число, то увидите прикол. Если снова угадаете, увидите новый прикол и т.д.");
 
-inline void processDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 inline QString inputSeen(const QString &label5 = QString(), const QString &label1 = QString(), const QString &label2 = QString())
 {
     return QStringList{inputTitle, inputPrompt, QStringLiteral("ОК,Отмена"), label5, label1, label2}.join(QLatin1Char('|'));
@@ -62,16 +57,6 @@ public:
     {
         Application::prepare(*qApp);
         QLocale::setDefault(QLocale::c());
-    }
-
-    void start()
-    {
-        random.values.clear();
-        clock.hours.clear();
-        clock.minutes.clear();
-        clock.seconds.clear();
-        clock.queries.clear();
-        WindowFixture::start();
     }
 
     // The start-up, then the splash window's button, as the player sees it: the main window is
