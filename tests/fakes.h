@@ -94,6 +94,10 @@ private:
     EventLog *m_log;
 };
 
+// A random value that draws the secret number s (1..100) or the saying row r (1..125).
+inline float secretValue(int s) { return (s - 0.5f) / 100.0f; }
+inline float sayingValue(int r) { return (r - 0.5f) / 125.0f; }
+
 // Each component query takes the next reading from its own queue and is logged in turn.
 class ScriptedClock final : public Clock
 {

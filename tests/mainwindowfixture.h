@@ -40,10 +40,6 @@ inline QString summarySeen(int wins)
                    QStringLiteral("ОК"));
 }
 
-// A random value that draws the secret number s (1..100) or the saying row r (1..125).
-inline float secretValue(int s) { return (s - 0.5f) / 100.0f; }
-inline float sayingValue(int r) { return (r - 0.5f) / 125.0f; }
-
 class MainWindowFixture : public WindowFixture
 {
 public:

@@ -2,6 +2,7 @@
 #include "dialogdriver.h"
 #include "generated/appinfo.h"
 #include "platform/dialogs.h"
+#include "seriestexts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -76,7 +77,7 @@ void TestDialogs::messageBoxAnswers_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<QString>("expectedCaption");
 
-    const QString title = QStringLiteral("Запрос к игроку:");
+    const QString title = SeriesTexts::winTitle;
     QTest::newRow("Да gives 6") << 68 << title << click(DialogButtons::yes) << 6 << title;
     QTest::newRow("Нет gives 7") << 68 << title << click(DialogButtons::no) << 7 << title;
     QTest::newRow("Enter presses Да") << 68 << title << press(Qt::Key_Return) << 6 << title;
@@ -85,7 +86,7 @@ void TestDialogs::messageBoxAnswers_data()
     QTest::newRow("ОК box without a title shows the application title")
         << 0 << QString() << click(DialogButtons::ok) << 1 << AppInfo::title();
     QTest::newRow("Esc closes the ОК box") << 0 << title << press(Qt::Key_Escape) << 1 << title;
-    const QString longTitle = QStringLiteral("В следующий раз получится...");
+    const QString longTitle = SeriesTexts::lossTitle;
     QTest::newRow("a long caption over a short text") << 68 << longTitle << click(DialogButtons::yes) << 6 << longTitle;
 }
 
@@ -101,7 +102,7 @@ void TestDialogs::messageBoxAnswers()
     Seen seen;
     DialogDriver player;
     player.play({noting(seen, step)});
-    const QString text = QStringLiteral("Вы угадали число 2 раз(а)");
+    const QString text = SeriesTexts::summaryText(QStringLiteral("2"));
     const int result = title.isNull() ? dialogs.messageBox(text, style) : dialogs.messageBox(text, style, title);
 
     QCOMPARE(player.remaining(), 0);
@@ -143,13 +144,13 @@ void TestDialogs::inputBoxAnswers()
     Seen seen;
     DialogDriver player;
     player.play({noting(seen, step)});
-    const QString result = dialogs.inputBox(QStringLiteral("Введите число от 1 до 100:"), QStringLiteral("Игра 'Брамбуля'"));
+    const QString result = dialogs.inputBox(SeriesTexts::inputPrompt, SeriesTexts::inputTitle);
 
     QCOMPARE(player.remaining(), 0);
     QCOMPARE(player.unexpected, QStringList());
     QCOMPARE(result, expected);
-    QCOMPARE(seen.title, QStringLiteral("Игра 'Брамбуля'"));
-    QCOMPARE(seen.text, QStringLiteral("Введите число от 1 до 100:"));
+    QCOMPARE(seen.title, SeriesTexts::inputTitle);
+    QCOMPARE(seen.text, SeriesTexts::inputPrompt);
     QCOMPARE(seen.editText, QString());
     QCOMPARE(seen.modality, Qt::ApplicationModal);
     QCOMPARE(seen.buttons, (QStringList{QStringLiteral("ОК"), QStringLiteral("Отмена")}));
@@ -202,7 +203,7 @@ void TestDialogs::aMinimisedBoxComesBackWhileAWindowIsOnScreen()
     DialogDriver player;
     player.play({answerBy(minimiseThenLookAgain)});
     if (inputBox)
-        QCOMPARE(QtDialogs().inputBox(QStringLiteral("Введите число от 1 до 100:"), QStringLiteral("Игра 'Брамбуля'")), QString());
+        QCOMPARE(QtDialogs().inputBox(SeriesTexts::inputPrompt, SeriesTexts::inputTitle), QString());
     else
         QCOMPARE(QtDialogs().messageBox(QStringLiteral("?"), MsgBox::YesNoInformation), int(MsgBox::No));
 

@@ -5,6 +5,7 @@
 #include "dialogdriver.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "seriestexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,9 +92,9 @@ void TestTranslations::dialogsAreRussian()
     DialogDriver player;
     player.play({beforeAnswering(press(Qt::Key_Escape), collect), beforeAnswering(press(Qt::Key_Escape), collect),
                  beforeAnswering(press(Qt::Key_Escape), collect)});
-    dialogs.messageBox(QStringLiteral("Поздравляем!!! Вы угадали число, хотите еще поиграть?"), 68, QStringLiteral("Запрос к игроку:"));
-    dialogs.messageBox(QStringLiteral("Вы угадали число 0 раз(а)"), 0, QStringLiteral("До встречи..."));
-    dialogs.inputBox(QStringLiteral("Введите число от 1 до 100:"), QStringLiteral("Игра 'Брамбуля'"));
+    dialogs.messageBox(SeriesTexts::winText, 68, SeriesTexts::winTitle);
+    dialogs.messageBox(SeriesTexts::summaryText(QStringLiteral("0")), 0, SeriesTexts::summaryTitle);
+    dialogs.inputBox(SeriesTexts::inputPrompt, SeriesTexts::inputTitle);
 
     QCOMPARE(player.remaining(), 0);
     QCOMPARE(player.unexpected, QStringList());
