@@ -25,7 +25,6 @@
 
 namespace DialogProbe {
 
-// The captions of the dialog's buttons.
 inline QStringList buttonTexts(QWidget *dialog)
 {
     QStringList texts;

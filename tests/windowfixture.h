@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <memory>
 
-// Lets the deferred deletions of unloaded windows happen.
 inline void processDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
