@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The floor for the splash window's start-up: a window of the same size and kind, which reports
-// the wall-clock time of its first frame on standard error, as the game does under the benchmark,
-// and ends. With --text it also shows one line of text in a label: the floor for a window
+// the wall-clock time of its first frame on standard error, as bench/splashprobe.cpp does for the
+// game, and ends. With --text it also shows one line of text in a label: the floor for a window
 // that shows text, since Qt sets up its fonts only for such a window.
 #include "reports.h"
 

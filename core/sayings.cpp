@@ -7,7 +7,7 @@
 
 namespace {
 
-// Kept exactly as they have always been shown, Latin look-alike letters inside Russian words
+// Letter for letter as the game shows them, Latin look-alike letters inside Russian words
 // included (rows 40, 48, 49, 60, 66, 69).
 constexpr std::array<const char16_t *, Sayings::rowCount> rows = {
     u"Мне чужого не надо, потому и продаю!", // 1

@@ -25,7 +25,6 @@
 
 namespace DialogProbe {
 
-// The captions of the dialog's buttons.
 inline QStringList buttonTexts(QWidget *dialog)
 {
     QStringList texts;
@@ -58,16 +57,41 @@ inline QString text(QWidget *dialog)
 } // namespace DialogProbe
 
 // What the player does in one dialog: type into its edit field (if any), then press a button by
-// its caption, or instead do something else with it.
+// its caption, or instead do something else with it. Whatever is to be done first, while the
+// dialog is up and untouched (reading it, closing a window behind it), goes in before.
 struct Step
 {
     QString typed;
     QString button;
     std::function<void(QWidget *dialog)> instead;
+    std::function<void(QWidget *dialog)> before;
 };
 
-inline Step click(const QString &button) { return {QString(), button, {}}; }
-inline Step type(const QString &typed) { return {typed, DialogButtons::ok, {}}; }
+inline Step click(const QString &button) { return {QString(), button, {}, {}}; }
+inline Step type(const QString &typed) { return {typed, DialogButtons::ok, {}, {}}; }
+inline Step typeAndClick(const QString &typed, const QString &button) { return {typed, button, {}, {}}; }
+inline Step answerBy(std::function<void(QWidget *dialog)> action) { return {QString(), QString(), std::move(action), {}}; }
+
+// A key pressed where the dialog's keyboard focus is (Enter, Esc).
+inline Step press(Qt::Key key, const QString &typed = QString())
+{
+    return {typed, QString(), [key](QWidget *dialog) {
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, key);
+            }, {}};
+}
+
+// The dialog's title-bar close button, as the window manager passes it on.
+inline Step closeTheBox(const QString &typed = QString())
+{
+    return {typed, QString(), [](QWidget *dialog) { dialog->close(); }, {}};
+}
+
+inline Step beforeAnswering(Step step, std::function<void(QWidget *dialog)> before)
+{
+    step.before = std::move(before);
+    return step;
+}
 
 // Answers the modal dialogs of a run as a player would, one step per dialog, from zero-delay
 // timers, and notes what each dialog showed together with what the main window's fields showed
@@ -76,15 +100,19 @@ inline Step type(const QString &typed) { return {typed, DialogButtons::ok, {}}; 
 class DialogDriver : public QObject
 {
 public:
-    explicit DialogDriver(QWidget *mainWindow)
+    explicit DialogDriver(QWidget *mainWindow = nullptr)
         : m_mainWindow(mainWindow)
     {
     }
 
+    // Queues the steps behind any still to come.
     void play(const QList<Step> &steps)
     {
-        m_steps = steps;
-        poll();
+        m_steps += steps;
+        if (!m_polling) {
+            m_polling = true;
+            poll();
+        }
     }
 
     QStringList seen;        // "title|text|buttons|Label5|Label1|Label2"
@@ -126,12 +154,14 @@ private:
 
         const Step step = m_steps.takeFirst();
         poll();
+        if (step.before)
+            step.before(dialog);
+        if (auto *edit = dialog->findChild<QLineEdit *>())
+            QTest::keyClicks(edit, step.typed);
         if (step.instead) {
             step.instead(dialog);
             return;
         }
-        if (auto *edit = dialog->findChild<QLineEdit *>())
-            QTest::keyClicks(edit, step.typed);
         if (QAbstractButton *button = DialogProbe::buttonWithText(dialog, step.button)) {
             QTest::mouseClick(button, Qt::LeftButton);
         } else if (auto *modal = qobject_cast<QDialog *>(dialog)) {
@@ -143,6 +173,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     QList<Step> m_steps;
     QList<QPointer<QWidget>> m_handled;
+    bool m_polling = false;
 };
 
 // Notes every dialog that is shown while it exists.

@@ -60,7 +60,8 @@ private:
     EventLog &m_log;
 };
 
-// Hands out queued values; after the queue is empty it gives 0. Reseeds are logged.
+// Hands out queued values; after the queue is empty it gives 0. Reseeds are logged, and with
+// logsDraws every value taken too, so that a test sees in which order the values are asked for.
 class ScriptedRandom final : public RandomSource
 {
 public:
@@ -72,6 +73,7 @@ public:
     QQueue<float> values;
     int reseeds = 0;
     int taken = 0;
+    bool logsDraws = false;
 
     void reseed() override
     {
@@ -83,12 +85,18 @@ public:
     float next() override
     {
         ++taken;
+        if (m_log && logsDraws)
+            m_log->add(QStringLiteral("next"));
         return values.isEmpty() ? 0.0f : values.dequeue();
     }
 
 private:
     EventLog *m_log;
 };
+
+// A random value that draws the secret number s (1..100) or the saying row r (1..125).
+inline float secretValue(int s) { return (s - 0.5f) / 100.0f; }
+inline float sayingValue(int r) { return (r - 0.5f) / 125.0f; }
 
 // Each reading takes its hour, minute and second from the heads of their queues (0 from an empty
 // one) and is counted.

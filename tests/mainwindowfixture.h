@@ -23,11 +23,6 @@ using namespace SeriesTexts;
 inline const QString label7Design =
     QStringLiteral("Если вы угадаете число, то увидите прикол. Если снова угадаете, увидите новый прикол и т.д.");
 
-inline void processDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 inline QString inputSeen(const QString &label5 = QString(), const QString &label1 = QString(), const QString &label2 = QString())
 {
     return QStringList{inputTitle, inputPrompt, QStringLiteral("ОК,Отмена"), label5, label1, label2}.join(QLatin1Char('|'));
@@ -45,10 +40,6 @@ inline QString summarySeen(int wins)
                    QStringLiteral("ОК"));
 }
 
-// A random value that draws the secret number s (1..100) or the saying row r (1..125).
-inline float secretValue(int s) { return (s - 0.5f) / 100.0f; }
-inline float sayingValue(int r) { return (r - 0.5f) / 125.0f; }
-
 class MainWindowFixture : public WindowFixture
 {
 public:
@@ -62,16 +53,6 @@ public:
     {
         Application::prepare(*qApp);
         QLocale::setDefault(QLocale::c());
-    }
-
-    void start()
-    {
-        random.values.clear();
-        clock.hours.clear();
-        clock.minutes.clear();
-        clock.seconds.clear();
-        clock.readings = 0;
-        WindowFixture::start();
     }
 
     // The start-up, then the splash window's button, as the player sees it: the main window is

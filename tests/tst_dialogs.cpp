@@ -2,11 +2,9 @@
 #include "dialogdriver.h"
 #include "generated/appinfo.h"
 #include "platform/dialogs.h"
+#include "seriestexts.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -14,12 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
-
 namespace {
-
-// What the test does to the dialog once it is up.
-enum class Action { ClickFirst, ClickSecond, PressEscape, PressEnter, CloseWindow };
 
 struct Seen
 {
@@ -33,46 +26,21 @@ struct Seen
     Qt::TextFormat format = Qt::AutoText;
 };
 
-// Answers the next modal dialog from the event loop, as a player would.
-void answerNextDialog(Action action, Seen &seen, const QString &typed = QString())
+// The step, noting first what the dialog shows.
+Step noting(Seen &seen, const Step &step)
 {
-    QTimer::singleShot(0, [=, &seen] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
+    return beforeAnswering(step, [&seen](QWidget *dialog) {
         seen.title = dialog->windowTitle();
         seen.modality = dialog->windowModality();
         seen.buttons = DialogProbe::buttonTexts(dialog);
         seen.width = dialog->width();
+        seen.text = DialogProbe::text(dialog);
         if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-            seen.text = box->text();
             seen.icon = box->icon();
             seen.format = box->textFormat();
         }
-        if (auto *edit = dialog->findChild<QLineEdit *>()) {
+        if (auto *edit = dialog->findChild<QLineEdit *>())
             seen.editText = edit->text();
-            QTest::keyClicks(edit, typed);
-        }
-        if (auto *input = qobject_cast<QInputDialog *>(dialog))
-            seen.text = input->labelText();
-        switch (action) {
-        case Action::ClickFirst:
-        case Action::ClickSecond: {
-            const int index = action == Action::ClickFirst ? 0 : 1;
-            QAbstractButton *button = DialogProbe::buttonWithText(dialog, seen.buttons.value(index));
-            QVERIFY(button);
-            QTest::mouseClick(button, Qt::LeftButton);
-            break;
-        }
-        case Action::PressEscape:
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            break;
-        case Action::PressEnter:
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
-            break;
-        case Action::CloseWindow:
-            dialog->close();
-            break;
-        }
     });
 }
 
@@ -123,37 +91,40 @@ void TestDialogs::messageBoxAnswers_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("action");
+    QTest::addColumn<Step>("step");
     QTest::addColumn<int>("expected");
     QTest::addColumn<QString>("expectedCaption");
 
-    const QString title = QStringLiteral("Запрос к игроку:");
-    QTest::newRow("Да gives 6") << 68 << title << int(Action::ClickFirst) << 6 << title;
-    QTest::newRow("Нет gives 7") << 68 << title << int(Action::ClickSecond) << 7 << title;
-    QTest::newRow("Enter presses Да") << 68 << title << int(Action::PressEnter) << 6 << title;
-    QTest::newRow("Esc gives No") << 68 << title << int(Action::PressEscape) << 7 << title;
-    QTest::newRow("closing the Yes/No box gives No") << 68 << title << int(Action::CloseWindow) << 7 << title;
+    const QString title = SeriesTexts::winTitle;
+    QTest::newRow("Да gives 6") << 68 << title << click(DialogButtons::yes) << 6 << title;
+    QTest::newRow("Нет gives 7") << 68 << title << click(DialogButtons::no) << 7 << title;
+    QTest::newRow("Enter presses Да") << 68 << title << press(Qt::Key_Return) << 6 << title;
+    QTest::newRow("Esc gives No") << 68 << title << press(Qt::Key_Escape) << 7 << title;
+    QTest::newRow("closing the Yes/No box gives No") << 68 << title << closeTheBox() << 7 << title;
     QTest::newRow("ОК box without a title shows the application title")
-        << 0 << QString() << int(Action::ClickFirst) << 1 << AppInfo::title();
-    QTest::newRow("Esc closes the ОК box") << 0 << title << int(Action::PressEscape) << 1 << title;
-    const QString longTitle = QStringLiteral("В следующий раз получится...");
-    QTest::newRow("a long caption over a short text") << 68 << longTitle << int(Action::ClickFirst) << 6 << longTitle;
+        << 0 << QString() << click(DialogButtons::ok) << 1 << AppInfo::title();
+    QTest::newRow("Esc closes the ОК box") << 0 << title << press(Qt::Key_Escape) << 1 << title;
+    const QString longTitle = SeriesTexts::lossTitle;
+    QTest::newRow("a long caption over a short text") << 68 << longTitle << click(DialogButtons::yes) << 6 << longTitle;
 }
 
 void TestDialogs::messageBoxAnswers()
 {
     QFETCH(int, style);
     QFETCH(QString, title);
-    QFETCH(int, action);
+    QFETCH(Step, step);
     QFETCH(int, expected);
     QFETCH(QString, expectedCaption);
 
     QtDialogs dialogs;
     Seen seen;
-    answerNextDialog(Action(action), seen);
-    const QString text = QStringLiteral("Вы угадали число 2 раз(а)");
+    DialogDriver player;
+    player.play({noting(seen, step)});
+    const QString text = SeriesTexts::summaryText(QStringLiteral("2"));
     const int result = title.isNull() ? dialogs.messageBox(text, style) : dialogs.messageBox(text, style, title);
 
+    QCOMPARE(player.remaining(), 0);
+    QCOMPARE(player.unexpected, QStringList());
     QCOMPARE(result, expected);
     QCOMPARE(seen.title, expectedCaption);
     QCOMPARE(seen.text, text);
@@ -172,31 +143,32 @@ void TestDialogs::messageBoxAnswers()
 
 void TestDialogs::inputBoxAnswers_data()
 {
-    QTest::addColumn<int>("action");
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Step>("step");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ОК returns the typed text") << int(Action::ClickFirst) << "42" << "42";
-    QTest::newRow("Enter returns the typed text") << int(Action::PressEnter) << "  7 " << "  7 ";
-    QTest::newRow("ОК on an empty field returns empty text") << int(Action::ClickFirst) << "" << "";
-    QTest::newRow("Отмена returns empty text") << int(Action::ClickSecond) << "42" << "";
-    QTest::newRow("Esc returns empty text") << int(Action::PressEscape) << "42" << "";
-    QTest::newRow("closing the box returns empty text") << int(Action::CloseWindow) << "42" << "";
+    QTest::newRow("ОК returns the typed text") << type("42") << "42";
+    QTest::newRow("Enter returns the typed text") << press(Qt::Key_Return, "  7 ") << "  7 ";
+    QTest::newRow("ОК on an empty field returns empty text") << type("") << "";
+    QTest::newRow("Отмена returns empty text") << typeAndClick("42", DialogButtons::cancel) << "";
+    QTest::newRow("Esc returns empty text") << press(Qt::Key_Escape, "42") << "";
+    QTest::newRow("closing the box returns empty text") << closeTheBox("42") << "";
 }
 
 void TestDialogs::inputBoxAnswers()
 {
-    QFETCH(int, action);
-    QFETCH(QString, typed);
+    QFETCH(Step, step);
     QFETCH(QString, expected);
 
     QtDialogs dialogs;
     Seen seen;
-    answerNextDialog(Action(action), seen, typed);
-    const QString result = dialogs.inputBox(QStringLiteral("Введите число от 1 до 100:"), QStringLiteral("Игра 'Брамбуля'"));
+    DialogDriver player;
+    player.play({noting(seen, step)});
+    const QString result = dialogs.inputBox(SeriesTexts::inputPrompt, SeriesTexts::inputTitle);
 
+    QCOMPARE(player.remaining(), 0);
+    QCOMPARE(player.unexpected, QStringList());
     QCOMPARE(result, expected);
-    QCOMPARE(seen.title, QStringLiteral("Игра 'Брамбуля'"));
-    QCOMPARE(seen.text, QStringLiteral("Введите число от 1 до 100:"));
+    QCOMPARE(seen.title, SeriesTexts::inputTitle);
+    QCOMPARE(seen.text, SeriesTexts::inputPrompt);
     QCOMPARE(seen.editText, QString());
     QCOMPARE(seen.modality, Qt::ApplicationModal);
     QCOMPARE(seen.buttons, (QStringList{QStringLiteral("ОК"), QStringLiteral("Отмена")}));
@@ -234,9 +206,7 @@ void TestDialogs::aMinimisedBoxComesBackWhileAWindowIsOnScreen()
     bool minimised = false;
     bool minimisedLater = true;
     bool visibleLater = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        QVERIFY(box);
+    const auto minimiseThenLookAgain = [&](QWidget *box) {
         // What a window manager's "minimise" comes to.
         box->setWindowState(box->windowState() | Qt::WindowMinimized);
         if (otherWindow == QLatin1String("minimised"))
@@ -247,12 +217,15 @@ void TestDialogs::aMinimisedBoxComesBackWhileAWindowIsOnScreen()
             visibleLater = box->isVisible();
             QTest::keyClick(box, Qt::Key_Escape);
         });
-    });
+    };
+    DialogDriver player;
+    player.play({answerBy(minimiseThenLookAgain)});
     if (inputBox)
-        QCOMPARE(QtDialogs().inputBox(QStringLiteral("Введите число от 1 до 100:"), QStringLiteral("Игра 'Брамбуля'")), QString());
+        QCOMPARE(QtDialogs().inputBox(SeriesTexts::inputPrompt, SeriesTexts::inputTitle), QString());
     else
         QCOMPARE(QtDialogs().messageBox(QStringLiteral("?"), MsgBox::YesNoInformation), int(MsgBox::No));
 
+    QCOMPARE(player.remaining(), 0);
     QVERIFY(minimised);
     QVERIFY(visibleLater);
     QCOMPARE(!minimisedLater, comesBack);

@@ -2,28 +2,33 @@
 #include "core/guessingseries.h"
 #include "core/sayings.h"
 #include "fakes.h"
+#include "seriestexts.h"
 
 #include <QLocale>
 #include <QTest>
 
+using namespace SeriesTexts;
+
 namespace {
 
-const QString ask = QStringLiteral("input(Введите число от 1 до 100:|Игра 'Брамбуля')");
-const QString errorBox = QStringLiteral("box(Неправильно введены данные, продолжить игру?|68|Ошибка:)");
-const QString winBox = QStringLiteral("box(Поздравляем!!! Вы угадали число, хотите еще поиграть?|68|Запрос к игроку:)");
-const QString lossBox = QStringLiteral("box(Попытки к сожалению закончились. Хотите сыграть еще раз?|68|В следующий раз получится...)");
+// The dialogs as the scripted dialogs log them: text, style, title.
+QString box(const QString &text, int style, const QString &title)
+{
+    return QStringLiteral("box(%1|%2|%3)").arg(text).arg(style).arg(title);
+}
+
+const QString ask = QStringLiteral("input(%1|%2)").arg(inputPrompt, inputTitle);
+const QString errorBox = box(errorText, 68, errorTitle);
+const QString winBox = box(winText, 68, winTitle);
+const QString lossBox = box(lossText, 68, lossTitle);
 const QStringList cleared = {QStringLiteral("Label5="), QStringLiteral("Label2="), QStringLiteral("Label1=")};
 const QString seriesStart = QStringLiteral("Text1=0");
 const QString gameStart = QStringLiteral("reseed");
 
 QString summary(int wins)
 {
-    return QStringLiteral("box(Вы угадали число %1 раз(а)|0|До встречи...)").arg(wins);
+    return box(summaryText(QString::number(wins)), 0, summaryTitle);
 }
-
-// A random value that draws the secret number s (1..100) or the saying row r (1..125).
-float secretValue(int s) { return (s - 0.5f) / 100.0f; }
-float sayingValue(int r) { return (r - 0.5f) / 125.0f; }
 
 // A wrong guess: the guess, its hint, the attempt count.
 QStringList wrong(const QString &shown, const QString &hint, int attempt)

@@ -84,6 +84,9 @@ QList<int> linesPerPiece(const QStringList &lines, const QStringList &pieces, QS
     return counts;
 }
 
+// Pieces of a caption known word for word, by their index.
+using PiecesByIndex = QMap<int, QString>;
+
 QImage withoutAlpha(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
@@ -110,8 +113,8 @@ private slots:
     void clicksElsewhereShowNoDialog();
     void pressOnVersionReleasedOutsideShowsNoDialog();
 
-    void rulesTextHasItsLengthAndLines();
-    void historyTextHasItsLengthAndLines();
+    void textHasItsLengthAndLines_data();
+    void textHasItsLengthAndLines();
 
     void keys_data();
     void keys();
@@ -282,43 +285,64 @@ void TestInfoWindows::pressOnVersionReleasedOutsideShowsNoDialog()
     QCOMPARE(log.entries, QStringList());
 }
 
-void TestInfoWindows::rulesTextHasItsLengthAndLines()
+void TestInfoWindows::textHasItsLengthAndLines_data()
 {
-    const QString rules = Form5::rulesText();
-    QCOMPARE(rules.size(), 503);
-    const QStringList pieces = piecesOf(rules);
-    QCOMPARE(pieces.size(), 3);
-    QVERIFY(pieces[0].startsWith(QStringLiteral("Компьютер загадывает число")));
-    QVERIFY(pieces[0].contains(QStringLiteral("т.д.  Когда")));
-    QCOMPARE(pieces[1], QStringLiteral("P.S. Приколы выбираются произвольно.    Автор."));
-    QCOMPARE(pieces[2], QStringLiteral("P.S. Секретная кнопка => Номер версии :))"));
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("pieceCount");
+    QTest::addColumn<PiecesByIndex>("pieces");
+    QTest::addColumn<QStringList>("firstPieceHas"); // what the first piece begins with, then holds
+    QTest::addColumn<QList<int>>("lineCounts");     // lines per piece, where they are known
+    QTest::addColumn<bool>("firstPieceWraps");
+    QTest::addColumn<bool>("emptyLinesAllowed");
 
-    Form5 *rulesWindow = runtime->show<Form5>();
-    const QStringList lines = shownLines(control<QLabel>(rulesWindow, "Label1"));
-    QString mismatch;
-    const QList<int> counts = linesPerPiece(lines, pieces, &mismatch);
-    QVERIFY2(!counts.isEmpty(), qPrintable(mismatch + QStringLiteral(" in ") + lines.join(QLatin1Char('|'))));
-    QVERIFY2(counts[0] > 1, "the rules paragraph is wrapped to the label's width");
+    QTest::newRow("rules") << Window::Rules << Form5::rulesText() << 503 << 3
+                           << PiecesByIndex{{1, QStringLiteral("P.S. Приколы выбираются произвольно.    Автор.")},
+                                                 {2, QStringLiteral("P.S. Секретная кнопка => Номер версии :))")}}
+                           << QStringList{QStringLiteral("Компьютер загадывает число"), QStringLiteral("т.д.  Когда")}
+                           << QList<int>() << true << true;
+    // The sixth piece, two changes in one, wraps onto a second line.
+    QList<int> historyLines(18, 1);
+    historyLines[5] = 2;
+    QTest::newRow("history") << Window::History << Form6::historyText() << 1392 << 18
+                             << PiecesByIndex{{4, QStringLiteral("Версия 3.х.х  (хх.12.2001)")}} << QStringList()
+                             << historyLines << false << false;
 }
 
-void TestInfoWindows::historyTextHasItsLengthAndLines()
+void TestInfoWindows::textHasItsLengthAndLines()
 {
-    const QString history = Form6::historyText();
-    QCOMPARE(history.size(), 1392);
-    const QStringList pieces = piecesOf(history);
-    QCOMPARE(pieces.size(), 18);
-    QCOMPARE(pieces[4], QStringLiteral("Версия 3.х.х  (хх.12.2001)"));
-    QVERIFY(!pieces[4].contains(QLatin1Char('x'))); // Cyrillic х throughout
+    QFETCH(Window, window);
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(int, pieceCount);
+    QFETCH(PiecesByIndex, pieces);
+    QFETCH(QStringList, firstPieceHas);
+    QFETCH(QList<int>, lineCounts);
+    QFETCH(bool, firstPieceWraps);
+    QFETCH(bool, emptyLinesAllowed);
 
-    Form6 *historyWindow = runtime->show<Form6>();
-    const QStringList lines = shownLines(control<QLabel>(historyWindow, "Label1"));
+    QCOMPARE(text.size(), length);
+    QVERIFY(!text.contains(QLatin1Char('x'))); // Cyrillic х throughout
+    const QStringList shownPieces = piecesOf(text);
+    QCOMPARE(shownPieces.size(), pieceCount);
+    for (auto piece = pieces.cbegin(); piece != pieces.cend(); ++piece)
+        QCOMPARE(shownPieces[piece.key()], piece.value());
+    if (!firstPieceHas.isEmpty()) {
+        QVERIFY(shownPieces[0].startsWith(firstPieceHas.first()));
+        for (const QString &part : firstPieceHas)
+            QVERIFY2(shownPieces[0].contains(part), qPrintable(part));
+    }
+
+    const QStringList lines = shownLines(control<QLabel>(show(window), "Label1"));
     QString mismatch;
-    const QList<int> counts = linesPerPiece(lines, pieces, &mismatch);
+    const QList<int> counts = linesPerPiece(lines, shownPieces, &mismatch);
     QVERIFY2(!counts.isEmpty(), qPrintable(mismatch + QStringLiteral(" in ") + lines.join(QLatin1Char('|'))));
-    QList<int> expected(18, 1);
-    expected[5] = 2; // the sixth piece, two changes in one, wraps onto a second line
-    QCOMPARE(counts, expected);
-    QVERIFY(!lines.contains(QString())); // no empty line anywhere
+    QVERIFY2((counts[0] > 1) == firstPieceWraps, "the first paragraph is wrapped to the label's width where it is long");
+    if (!lineCounts.isEmpty())
+        QCOMPARE(counts, lineCounts);
+    if (!emptyLinesAllowed)
+        QVERIFY(!lines.contains(QString()));
 }
 
 void TestInfoWindows::keys_data()

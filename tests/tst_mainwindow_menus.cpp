@@ -55,7 +55,7 @@ void TestMainWindowMenus::shortcutsAreDeadWhileADialogIsOpen()
         QTest::mouseClick(DialogProbe::buttonWithText(dialog, DialogButtons::cancel), Qt::LeftButton);
     };
     DialogDriver driver(form1);
-    driver.play({Step{QString(), QString(), pressAll}, click(DialogButtons::no), click(DialogButtons::ok)});
+    driver.play({answerBy(pressAll), click(DialogButtons::no), click(DialogButtons::ok)});
     QTest::keyClick(form1, Qt::Key_F8);
 
     QCOMPARE(whileOpen, (QStringList{"modal same", "rules not loaded", "history not loaded", "about not loaded", "main loaded"}));

@@ -113,15 +113,15 @@ void TestMainWindowSeries::exitReportsThePlayTimeAndUnloads()
 
     QMessageBox::Icon icon = QMessageBox::Question;
     DialogDriver driver(form1);
-    driver.play({Step{QString(), QString(), [&](QWidget *dialog) {
-                          icon = qobject_cast<QMessageBox *>(dialog)->icon();
-                          if (howClosed == QLatin1String("click"))
-                              QTest::mouseClick(DialogProbe::buttonWithText(dialog, DialogButtons::ok), Qt::LeftButton);
-                          else if (howClosed == QLatin1String("escape"))
-                              QTest::keyClick(dialog, Qt::Key_Escape);
-                          else
-                              dialog->close();
-                      }}});
+    driver.play({answerBy([&](QWidget *dialog) {
+        icon = qobject_cast<QMessageBox *>(dialog)->icon();
+        if (howClosed == QLatin1String("click"))
+            QTest::mouseClick(DialogProbe::buttonWithText(dialog, DialogButtons::ok), Qt::LeftButton);
+        else if (howClosed == QLatin1String("escape"))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+    })});
     QTest::keyClick(form1, Qt::Key_F4);
 
     QCOMPARE(driver.seen, (QStringList{boxSeen(AppInfo::title(), QStringLiteral("Вы играли в 'Брамбуля'  0 час., 0 мин., 37 сек. "),

@@ -4,17 +4,16 @@
 // clock, Form1 loaded at start) and takes the player's actions as lines on its standard input.
 // After each action it answers with the windows then loaded, once the event loop has handled what
 // the action set going, so "still running" is read from the program itself, never from a delay.
+#include "dialogdriver.h"
 #include "platform/runtime.h"
 #include "windows/program.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +26,9 @@ constexpr char playMode[] = "--play-from-stdin";
 // Carries out the actions read from standard input:
 //   state                 only report
 //   start                 click the splash window's start button
-//   trigger <item>        choose a menu item of the main window; a dialog it opens is confirmed
+//   trigger <item> [<button>]
+//                         choose a menu item of the main window, and press the button in the
+//                         dialog it opens
 //   close <window>        close a window as the window manager does
 //   unload <window>       unload a window without closing it
 // and reports "loaded <window>(shown|hidden) ...", followed by "ending" once the runtime has
@@ -79,8 +80,10 @@ private:
                 splash->findChild<QAbstractButton *>(QStringLiteral("Command1"))->click();
         } else if (verb == QLatin1String("trigger")) {
             if (QWidget *main = window(QStringLiteral("Form1"))) {
-                confirmNextDialog();
-                main->findChild<QAction *>(what)->trigger();
+                const QString button = what.section(QLatin1Char(' '), 1);
+                if (!button.isEmpty())
+                    m_dialogs.play({click(button)});
+                main->findChild<QAction *>(what.section(QLatin1Char(' '), 0, 0))->trigger();
             }
         } else if (verb == QLatin1String("close")) {
             if (QWidget *target = window(what))
@@ -91,16 +94,6 @@ private:
         }
         // Queued behind whatever the action queued, the runtime's check for the end included.
         QMetaObject::invokeMethod(this, &Player::report, Qt::QueuedConnection);
-    }
-
-    void confirmNextDialog()
-    {
-        QTimer::singleShot(0, this, [this] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                dialog->accept();
-            else
-                confirmNextDialog();
-        });
     }
 
     void report()
@@ -124,6 +117,7 @@ private:
     Runtime &m_runtime;
     QSocketNotifier m_input;
     QByteArray m_pending;
+    DialogDriver m_dialogs;
     bool m_ending = false;
 };
 
@@ -159,7 +153,7 @@ void TestProgramEnd::endsWhenTheLastWindowCloses_data()
         << QStringList{"start", "loaded Form1(shown)",
                        "trigger help", "loaded Form1(shown) Form5(shown)",
                        "trigger About", "loaded Form1(shown) Form2(shown) Form5(shown)",
-                       "trigger Exit", "loaded Form2(shown) Form5(shown)",
+                       "trigger Exit ОК", "loaded Form2(shown) Form5(shown)",
                        "close Form5", "loaded Form2(shown)",
                        "close Form2", "exits"};
     QTest::newRow("closing the main window with no other window ends the program")
@@ -167,7 +161,7 @@ void TestProgramEnd::endsWhenTheLastWindowCloses_data()
                        "close Form1", "exits"};
     QTest::newRow("leaving through the menu with no other window ends the program")
         << QStringList{"start", "loaded Form1(shown)",
-                       "trigger Exit", "exits"};
+                       "trigger Exit ОК", "exits"};
     QTest::newRow("closing the splash window ends the program")
         << QStringList{"state", "loaded Form1(hidden) Form3(shown)",
                        "close Form3", "exits"};

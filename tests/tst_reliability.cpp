@@ -1,81 +1,36 @@
 // SPDX-License-Identifier: MIT
 // Faults that the sanitizer build's monkey test (tests/realwindow/monkey.py) found in the real
 // program, each kept from coming back.
-#include "dialogdriver.h"
-#include "windowfixture.h"
-#include "platform/dialogs.h"
-#include "platform/runtime.h"
-#include "seriestexts.h"
-#include "windows/form1.h"
+#include "mainwindowfixture.h"
+#include "generated/appinfo.h"
 #include "windows/form2.h"
-#include "windows/form3.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QDialog>
 #include <QInputDialog>
-#include <QPointer>
-#include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
-// Message and input boxes that are really modal while they are open, as the game's own are: each
-// runs a dialog's event loop, lets the test act on the game's windows from inside it (whileOpen,
-// given the box's title), and then gives its scripted answer: the queued text or answer, else
-// empty text or No.
-class ModalDialogs final : public Dialogs
+QStringList titlesOf(const QStringList &seen)
 {
-public:
-    std::function<void(const QString &title)> whileOpen;
     QStringList titles;
-    QQueue<QString> typed;
-    QQueue<int> answers;
-
-    int messageBox(const QString &, int style, const std::optional<QString> &title) override
-    {
-        openModal(title.value_or(QStringLiteral("<application title>")));
-        if (style == MsgBox::OkOnly)
-            return MsgBox::Ok;
-        return answers.isEmpty() ? MsgBox::No : answers.dequeue();
-    }
-
-    QString inputBox(const QString &, const QString &title) override
-    {
-        openModal(title);
-        return typed.isEmpty() ? QString() : typed.dequeue();
-    }
-
-private:
-    void openModal(const QString &title)
-    {
-        titles << title;
-        QDialog box;
-        box.setWindowTitle(title);
-        box.setWindowModality(Qt::ApplicationModal);
-        QTimer::singleShot(0, &box, [&] {
-            if (whileOpen)
-                whileOpen(title);
-            // Whatever the test's action left to be deleted goes now, while the box is still open,
-            // as it would in the box's own event loop.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            box.accept();
-        });
-        box.exec();
-    }
-};
+    for (const QString &dialog : seen)
+        titles << dialog.section(QLatin1Char('|'), 0, 0);
+    return titles;
+}
 
 } // namespace
 
-class TestReliability : public QObject
+// The game's own message and input boxes, answered by the player, while the test acts on the
+// game's windows from inside them.
+class TestReliability : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { prepareApplication(); }
+    void init() { start(); }
+    void cleanup() { stop(); }
+
     void closingTheMainWindowWhileADialogIsOpenLeavesItLoaded_data();
     void closingTheMainWindowWhileADialogIsOpenLeavesItLoaded();
     void closingTheMainWindowAsTheInputBoxClosesLeavesItLoaded();
@@ -86,41 +41,44 @@ private slots:
 void TestReliability::closingTheMainWindowWhileADialogIsOpenLeavesItLoaded_data()
 {
     QTest::addColumn<QString>("menuItem");
-    QTest::addColumn<QString>("closedDuring");
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<int>("closedDuring"); // which of the steps' dialogs
+    QTest::addColumn<QStringList>("titles");
     QTest::addColumn<bool>("loadedAfterwards");
 
     // The series: an empty entry, the error dialog answered No, the summary.
-    QTest::newRow("Alt+F4 on the main window during the input box") << "New_game" << SeriesTexts::inputTitle << true;
-    QTest::newRow("Alt+F4 on the main window during the error dialog") << "New_game" << SeriesTexts::errorTitle << true;
-    QTest::newRow("Alt+F4 on the main window during the summary") << "New_game" << SeriesTexts::summaryTitle << true;
+    const QList<Step> series{type(QString()), click(DialogButtons::no), click(DialogButtons::ok)};
+    const QStringList seriesTitles{inputTitle, errorTitle, summaryTitle};
+    QTest::newRow("Alt+F4 on the main window during the input box") << "New_game" << series << 0 << seriesTitles << true;
+    QTest::newRow("Alt+F4 on the main window during the error dialog") << "New_game" << series << 1 << seriesTitles << true;
+    QTest::newRow("Alt+F4 on the main window during the summary") << "New_game" << series << 2 << seriesTitles << true;
     // F4: the time played, after which Exit itself unloads the window.
-    QTest::newRow("Alt+F4 on the main window during the time played") << "Exit" << "<application title>" << false;
+    QTest::newRow("Alt+F4 on the main window during the time played")
+        << "Exit" << QList<Step>{click(DialogButtons::ok)} << 0 << QStringList{AppInfo::title()} << false;
 }
 
 void TestReliability::closingTheMainWindowWhileADialogIsOpenLeavesItLoaded()
 {
     QFETCH(QString, menuItem);
-    QFETCH(QString, closedDuring);
+    QFETCH(QList<Step>, steps);
+    QFETCH(int, closedDuring);
+    QFETCH(QStringList, titles);
     QFETCH(bool, loadedAfterwards);
 
-    ModalDialogs dialogs;
-    ScriptedRandom random;
-    ScriptedClock clock;
-    Runtime runtime(dialogs, random, clock);
-    runtime.load<Form1>();
-    runtime.loaded<Form3>()->Command1_Click();
-    QPointer<Form1> main = runtime.loaded<Form1>();
-    QVERIFY(main && main->isVisible());
+    QVERIFY(startAndHandOver());
+    QPointer<Form1> main = form1;
 
     bool closed = false;
     bool loadedWhileTheBoxWasOpen = false;
-    dialogs.whileOpen = [&](const QString &title) {
-        if (title != closedDuring || closed)
-            return;
+    steps[closedDuring] = beforeAnswering(steps[closedDuring], [&](QWidget *) {
         closed = true;
         main->close(); // what the window manager's close button and Alt+F4 come to
-        loadedWhileTheBoxWasOpen = main && runtime.loaded<Form1>() == main.data();
-    };
+        // Whatever the close left to be deleted goes now, while the box is still open.
+        processDeferredDeletes();
+        loadedWhileTheBoxWasOpen = main && runtime->loaded<Form1>() == main.data();
+    });
+    DialogDriver driver(main);
+    driver.play(steps);
     QAction *action = main->findChild<QAction *>(menuItem);
     QVERIFY(action);
     action->trigger();
@@ -129,96 +87,78 @@ void TestReliability::closingTheMainWindowWhileADialogIsOpenLeavesItLoaded()
     // A window blocked by a modal box takes no input, its close included: the handler that opened
     // the box still runs inside it and goes on with the window once the box is answered.
     QVERIFY(loadedWhileTheBoxWasOpen);
-    if (menuItem == QLatin1String("New_game"))
-        QCOMPARE(dialogs.titles, QStringList({SeriesTexts::inputTitle, SeriesTexts::errorTitle, SeriesTexts::summaryTitle}));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(titlesOf(driver.seen), titles);
+    QCOMPARE(driver.unexpected, QStringList());
+    QCOMPARE(driver.remaining(), 0);
+    processDeferredDeletes();
     QCOMPARE(!main.isNull(), loadedAfterwards);
-    QCOMPARE(runtime.loaded<Form1>() != nullptr, loadedAfterwards);
+    QCOMPARE(runtime->loaded<Form1>() != nullptr, loadedAfterwards);
     if (loadedAfterwards)
         QVERIFY(main->isVisible());
 }
 
 void TestReliability::closingTheMainWindowAsTheInputBoxClosesLeavesItLoaded()
 {
-    QtDialogs dialogs;
-    ScriptedRandom random;
-    ScriptedClock clock;
-    Runtime runtime(dialogs, random, clock);
-    runtime.load<Form1>();
-    runtime.loaded<Form3>()->Command1_Click();
-    QPointer<Form1> main = runtime.loaded<Form1>();
+    QVERIFY(startAndHandOver());
+    QPointer<Form1> main = form1;
 
     // The player confirms the input box empty and presses Alt+F4 on the main window at once: the
     // close reaches the program in the same turn of the box's event loop as the Enter, after the
     // box has gone but before the series goes on. The error dialog then gets No, the summary OK.
-    QStringList seen;
     bool loadedAfterTheClose = false;
-    QTimer player;
-    player.setInterval(0);
-    connect(&player, &QTimer::timeout, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible())
-            return;
-        seen << box->windowTitle();
-        if (auto *input = qobject_cast<QInputDialog *>(box)) {
-            input->accept();
-            main->close();
-            loadedAfterTheClose = main && runtime.loaded<Form1>() == main.data();
-        } else if (QAbstractButton *no = DialogProbe::buttonWithText(box, DialogButtons::no)) {
-            no->click();
-        } else if (QAbstractButton *ok = DialogProbe::buttonWithText(box, DialogButtons::ok)) {
-            ok->click();
-        }
+    const Step confirmAndClose = answerBy([&](QWidget *box) {
+        QVERIFY(qobject_cast<QInputDialog *>(box));
+        static_cast<QDialog *>(box)->accept();
+        main->close();
+        loadedAfterTheClose = main && runtime->loaded<Form1>() == main.data();
     });
-    player.start();
+    DialogDriver driver(main);
+    driver.play({confirmAndClose, click(DialogButtons::no), click(DialogButtons::ok)});
     main->findChild<QAction *>(QStringLiteral("New_game"))->trigger();
-    player.stop();
 
-    QCOMPARE(seen, QStringList({SeriesTexts::inputTitle, SeriesTexts::errorTitle, SeriesTexts::summaryTitle}));
+    QCOMPARE(titlesOf(driver.seen), QStringList({inputTitle, errorTitle, summaryTitle}));
+    QCOMPARE(driver.unexpected, QStringList());
     QVERIFY(loadedAfterTheClose);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    processDeferredDeletes();
     QVERIFY(main);
-    QCOMPARE(runtime.loaded<Form1>(), main.data());
+    QCOMPARE(runtime->loaded<Form1>(), main.data());
 }
 
 void TestReliability::closingTheAboutWindowWhileItsGreetingIsOpenLeavesItLoaded()
 {
-    ModalDialogs dialogs;
-    ScriptedRandom random;
-    ScriptedClock clock;
-    Runtime runtime(dialogs, random, clock);
-    QPointer<Form2> about = runtime.show<Form2>();
+    QPointer<Form2> about = runtime->show<Form2>();
     QVERIFY(about);
 
     bool loadedWhileTheBoxWasOpen = false;
-    dialogs.whileOpen = [&](const QString &) {
+    DialogDriver driver(about);
+    driver.play({beforeAnswering(click(DialogButtons::ok), [&](QWidget *) {
         about->close();
-        loadedWhileTheBoxWasOpen = about && runtime.loaded<Form2>() == about.data();
-    };
-    QTest::mouseClick(control<QLabel>(about, "lblVersion"), Qt::LeftButton);
+        processDeferredDeletes();
+        loadedWhileTheBoxWasOpen = about && runtime->loaded<Form2>() == about.data();
+    })});
+    QTest::mouseClick(::control<QLabel>(about.data(), "lblVersion"), Qt::LeftButton);
 
-    QCOMPARE(dialogs.titles, QStringList({"Секретная кнопка:"}));
+    QCOMPARE(titlesOf(driver.seen), QStringList({"Секретная кнопка:"}));
+    QCOMPARE(driver.unexpected, QStringList());
     QVERIFY(loadedWhileTheBoxWasOpen);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    processDeferredDeletes();
     QVERIFY(about);
-    QCOMPARE(runtime.loaded<Form2>(), about.data());
+    QCOMPARE(runtime->loaded<Form2>(), about.data());
 }
 
 void TestReliability::closingTheMainWindowWithNoDialogOpenStillUnloadsIt()
 {
-    ModalDialogs dialogs;
-    ScriptedRandom random;
-    ScriptedClock clock;
-    Runtime runtime(dialogs, random, clock);
-    runtime.load<Form1>();
-    runtime.loaded<Form3>()->Command1_Click();
-    QPointer<Form1> main = runtime.loaded<Form1>();
+    QVERIFY(startAndHandOver());
+    QPointer<Form1> main = form1;
+    DialogDriver driver(main);
+    driver.play({});
 
     QVERIFY(main->close());
-    QCOMPARE(runtime.loaded<Form1>(), nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(runtime->loaded<Form1>(), nullptr);
+    processDeferredDeletes();
     QVERIFY(main.isNull());
-    QVERIFY(dialogs.titles.isEmpty());
+    QCOMPARE(driver.seen, QStringList());
+    QCOMPARE(driver.unexpected, QStringList());
 }
 
 QTEST_MAIN(TestReliability)

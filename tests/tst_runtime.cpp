@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "fakes.h"
+#include "windowfixture.h"
 #include "platform/runtime.h"
 
 #include <QApplication>
@@ -43,11 +43,6 @@ protected:
     }
 };
 
-void processDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 class TestRuntime : public QObject
@@ -58,9 +53,9 @@ private slots:
     void init()
     {
         loadsOfA = 0;
-        runtime = std::make_unique<Runtime>(dialogs, random, clock);
+        fixture.start();
     }
-    void cleanup() { runtime.reset(); }
+    void cleanup() { fixture.stop(); }
 
     void loadRunsTheLoadHandlerWithoutShowing();
     void showKeepsOneWindowPerClass();
@@ -73,11 +68,8 @@ private slots:
     void quitOnLastWindowClosedIsOff();
 
 private:
-    EventLog log;
-    ScriptedDialogs dialogs{log};
-    ScriptedRandom random;
-    ScriptedClock clock;
-    std::unique_ptr<Runtime> runtime;
+    WindowFixture fixture;
+    std::unique_ptr<Runtime> &runtime = fixture.runtime;
 };
 
 void TestRuntime::loadRunsTheLoadHandlerWithoutShowing()

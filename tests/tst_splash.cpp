@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "fakes.h"
+#include "windowfixture.h"
 #include "generated/appinfo.h"
 #include "platform/design.h"
 #include "platform/drawinglayer.h"
@@ -22,29 +22,6 @@
 #include <memory>
 
 namespace {
-
-// Hands out queued values (0 once they run out) and logs every reseed and every value taken, so
-// that a test sees in which order a tick asks for them.
-class LoggedRandom final : public RandomSource
-{
-public:
-    explicit LoggedRandom(EventLog &log)
-        : m_log(log)
-    {
-    }
-
-    QList<float> values;
-
-    void reseed() override { m_log.add(QStringLiteral("reseed")); }
-    float next() override
-    {
-        m_log.add(QStringLiteral("next"));
-        return values.isEmpty() ? 0.0f : values.takeFirst();
-    }
-
-private:
-    EventLog &m_log;
-};
 
 // Logs the drawing calls instead of drawing.
 class RecordingDrawing final : public Drawing
@@ -203,26 +180,30 @@ private:
     Form3 *showStillSplash(RecordingDrawing *recorder = nullptr);
     QPushButton *button(Form3 *splash) { return splash->findChild<QPushButton *>(QStringLiteral("Command1")); }
 
-    EventLog log;
-    ScriptedDialogs dialogs{log};
-    std::unique_ptr<LoggedRandom> random;
-    ScriptedClock clock;
-    std::unique_ptr<Runtime> runtime;
+    // The next values the random generator hands out.
+    void draws(const QList<float> &values)
+    {
+        random.values.clear();
+        random.values.append(values);
+    }
+
+    WindowFixture fixture;
+    EventLog &log = fixture.log;
+    ScriptedRandom &random = fixture.random;
+    std::unique_ptr<Runtime> &runtime = fixture.runtime;
     std::unique_ptr<RecordingDrawing> recorder;
 };
 
 void TestSplash::init()
 {
-    log.entries.clear();
-    random = std::make_unique<LoggedRandom>(log);
-    runtime = std::make_unique<Runtime>(dialogs, *random, clock);
+    fixture.start();
+    random.logsDraws = true;
     recorder = std::make_unique<RecordingDrawing>(log);
 }
 
 void TestSplash::cleanup()
 {
-    runtime.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fixture.stop();
 }
 
 // As at start: the main window loaded and hidden, the splash window shown.
@@ -429,7 +410,7 @@ void TestSplash::titleTickPrintsInANewColour()
     QFETCH(float, value);
     QFETCH(qint32, colour);
     Form3 *splash = showStillSplash(recorder.get());
-    random->values = {value};
+    draws({value});
     splash->Timer3_Timer();
     QCOMPARE(log.entries, (QStringList{QStringLiteral("reseed"),
                                        QStringLiteral("next"),
@@ -444,7 +425,7 @@ void TestSplash::titleTickPrintsInANewColour()
 void TestSplash::circleTickTakesItsValuesInOrder()
 {
     Form3 *splash = showStillSplash(recorder.get());
-    random->values = {0.5f, 0.25f, 0.75f, 0.125f, 0.5f, 0.875f};
+    draws({0.5f, 0.25f, 0.75f, 0.125f, 0.5f, 0.875f});
     splash->Timer1_Timer();
     // Centre x by 7000, centre y by 3000, radius by 100, colour by 16777215 (2097151.875,
     // rounded); then the point, both by 6000, in white.
@@ -475,14 +456,14 @@ void TestSplash::realWindowPaintsTheDrawingWhereItBelongs()
     const QColor back = Design::colour(Design::menuTextColour);
 
     splash->Timer4_Timer(); // version at 150, 550 twips: pixel 10, 36
-    random->values = {0.75f}; // 12582911 = &H00BFFFFF
+    draws({0.75f}); // 12582911 = &H00BFFFFF
     splash->Timer3_Timer(); // title at 1500, 100 twips: pixel 100, 6
     // Circle at 4375, 750 (pixel 291, 50), radius 75 twips (5 pixels), colour 8388608 = &H00800000;
     // point at 5625, 375 (pixel 375, 25).
-    random->values = {0.625f, 0.25f, 0.75f, 0.5f, 0.9375f, 0.0625f};
+    draws({0.625f, 0.25f, 0.75f, 0.5f, 0.9375f, 0.0625f});
     splash->Timer1_Timer();
     // A point under Label1 (pixel 100, 112) is drawn, but the label covers it.
-    random->values = {0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.28125f};
+    draws({0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.28125f});
     splash->Timer1_Timer();
 
     QImage shown = splash->grab().toImage();

@@ -2,8 +2,10 @@
 // The game speaks Russian whatever the system's language: its own texts are Russian, and Qt's
 // texts (a text box's context menu) come from Qt's Russian translation. CTest runs this under the C
 // and the English locale.
+#include "dialogdriver.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "seriestexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -82,22 +83,21 @@ void TestTranslations::dialogsAreRussian()
 {
     QtDialogs dialogs;
     QStringList seen;
-    const auto collect = [&seen] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
+    const auto collect = [&seen](QWidget *dialog) {
         for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
             seen << words(button->text());
         if (auto *edit = dialog->findChild<QLineEdit *>())
             seen << contextMenuTexts(edit);
-        QTest::keyClick(dialog, Qt::Key_Escape);
     };
-    QTimer::singleShot(0, collect);
-    dialogs.messageBox(QStringLiteral("Поздравляем!!! Вы угадали число, хотите еще поиграть?"), 68, QStringLiteral("Запрос к игроку:"));
-    QTimer::singleShot(0, collect);
-    dialogs.messageBox(QStringLiteral("Вы угадали число 0 раз(а)"), 0, QStringLiteral("До встречи..."));
-    QTimer::singleShot(0, collect);
-    dialogs.inputBox(QStringLiteral("Введите число от 1 до 100:"), QStringLiteral("Игра 'Брамбуля'"));
+    DialogDriver player;
+    player.play({beforeAnswering(press(Qt::Key_Escape), collect), beforeAnswering(press(Qt::Key_Escape), collect),
+                 beforeAnswering(press(Qt::Key_Escape), collect)});
+    dialogs.messageBox(SeriesTexts::winText, 68, SeriesTexts::winTitle);
+    dialogs.messageBox(SeriesTexts::summaryText(QStringLiteral("0")), 0, SeriesTexts::summaryTitle);
+    dialogs.inputBox(SeriesTexts::inputPrompt, SeriesTexts::inputTitle);
 
+    QCOMPARE(player.remaining(), 0);
+    QCOMPARE(player.unexpected, QStringList());
     QVERIFY(seen.contains(QStringLiteral("Да")) && seen.contains(QStringLiteral("Нет")));
     QVERIFY(seen.contains(QStringLiteral("ОК")) && seen.contains(QStringLiteral("Отмена")));
     for (const QString &text : seen)

@@ -16,6 +16,11 @@
 #include <cstdlib>
 #include <memory>
 
+inline void processDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The control of a window by its design name (its object name). A control that is not there
 // ends the test program with its name, rather than a crash further on.
 template<class T = QWidget>
@@ -30,6 +35,7 @@ T *control(const QWidget *window, const char *name)
 }
 
 // The services and the runtime of one test function: start() in init(), stop() in cleanup().
+// The scripted random generator logs its reseeds to the log the scripted dialogs write.
 class WindowFixture
 {
 public:
@@ -40,18 +46,23 @@ public:
     {
     }
 
-    // A fresh runtime on the services; random may stand in for the scripted generator.
-    void start(RandomSource *randomSource = nullptr)
+    // A fresh runtime on scripted services with nothing queued.
+    void start()
     {
         log.entries.clear();
-        runtime = std::make_unique<Runtime>(dialogs(), randomSource ? *randomSource : random, clock);
+        scriptedDialogs.typed.clear();
+        scriptedDialogs.answers.clear();
+        scriptedDialogs.ranOut = false;
+        random = ScriptedRandom(&log);
+        clock = ScriptedClock();
+        runtime = std::make_unique<Runtime>(dialogs(), random, clock);
     }
 
     // Unloads every window and lets their deferred deletions happen.
     void stop()
     {
         runtime.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        processDeferredDeletes();
     }
 
     Dialogs &dialogs()
@@ -64,7 +75,7 @@ public:
     EventLog log;
     ScriptedDialogs scriptedDialogs{log};
     QtDialogs realDialogs;
-    ScriptedRandom random;
+    ScriptedRandom random{&log};
     ScriptedClock clock;
     std::unique_ptr<Runtime> runtime;
 
