@@ -2,6 +2,7 @@
 #include "platform/labeltext.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
@@ -105,4 +106,10 @@ QFont LabelText::fitted(const QList<Piece> &pieces, const QFont &font, int width
         }
     }
     return narrowed;
+}
+
+void LabelText::setCaption(QLabel *label, const QList<Piece> &pieces)
+{
+    label->setFont(fitted(pieces, label->font(), label->width()));
+    label->setText(shown(pieces, label->font(), label->width()));
 }

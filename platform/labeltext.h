@@ -18,6 +18,8 @@
 #include <QList>
 #include <QString>
 
+class QLabel;
+
 namespace LabelText {
 
 struct Piece
@@ -40,5 +42,8 @@ QString shown(const QList<Piece> &pieces, const QFont &font, int width);
 // blanks narrowed (by word spacing) where a line of pieces that may not wrap would otherwise be too
 // wide; by half a blank's width at most, beyond which the line is left to wrap.
 QFont fitted(const QList<Piece> &pieces, const QFont &font, int width);
+
+// Gives a word-wrapped label the pieces as caption: shown() at the label's fitted() font.
+void setCaption(QLabel *label, const QList<Piece> &pieces);
 
 } // namespace LabelText
