@@ -51,6 +51,22 @@ constexpr qint32 white = 0x00FFFFFF;
 // The largest random colour, &H00FFFFFF.
 constexpr double colourRange = 16777215.0;
 
+// One tick of the version text along one axis: a step forward while the direction is 1, back while
+// it is 0, turning at the far and the near end.
+void stepVersionText(qint16 &position, qint16 &direction, int step, int farEnd, int nearEnd)
+{
+    if (direction == 1) {
+        position += step;
+        if (position >= farEnd)
+            direction = 0;
+    }
+    if (direction == 0) {
+        position -= step;
+        if (position <= nearEnd)
+            direction = 1;
+    }
+}
+
 } // namespace
 
 Form3::Form3(Runtime &runtime)
@@ -211,27 +227,8 @@ void Form3::Timer4_Timer()
 {
     drawing->clear();
 
-    if (dirY == 1) {
-        versionY += 50;
-        if (versionY >= 1300)
-            dirY = 0;
-    }
-    if (dirY == 0) {
-        versionY -= 50;
-        if (versionY < 501)
-            dirY = 1;
-    }
-
-    if (dirX == 1) {
-        versionX += 100;
-        if (versionX >= 4800)
-            dirX = 0;
-    }
-    if (dirX == 0) {
-        versionX -= 100;
-        if (versionX <= 100)
-            dirX = 1;
-    }
+    stepVersionText(versionY, dirY, 50, 1300, 500);
+    stepVersionText(versionX, dirX, 100, 4800, 100);
 
     drawing->setCurrentPosition(versionX, versionY);
     drawing->setFontFace(QString());
