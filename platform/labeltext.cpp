@@ -29,7 +29,6 @@ QList<int> lineStarts(const QString &text, const QFont &font, int width)
     return starts;
 }
 
-// The width of the text on one line.
 qreal naturalWidth(const QString &text, const QFont &font)
 {
     QTextLayout layout(text, font);

@@ -208,7 +208,7 @@ void Form1::Form_Load()
 {
     setVisible(false);
     runtime.show<Form3>();
-    // One reading of the clock for all three components.
+    // One reading of the clock for all three components, so that they name the same moment.
     const QTime now = runtime.clock().timeOfDay();
     Text2->setText(numberToText(now.hour()));
     Text3->setText(numberToText(now.minute()));
