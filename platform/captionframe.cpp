@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/captionframe.h"
 
+#include "platform/controls.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -80,11 +82,10 @@ void CaptionFrame::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-CaptionFrame *Controls::frame(QWidget *container, const char *name, Design::Twips geometry, const QString &caption)
+CaptionFrame *Controls::frame(QWidget *container, const Design::Control &design)
 {
     auto *frame = new CaptionFrame(container);
-    frame->setObjectName(QLatin1String(name));
-    frame->setGeometry(geometry.toPixels());
-    frame->setCaption(caption);
+    applyDesign(frame, design);
+    frame->setCaption(design.caption);
     return frame;
 }

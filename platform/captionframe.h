@@ -44,7 +44,7 @@ private:
 
 namespace Controls {
 
-// A frame at its design place with its caption; objectName is the control's design name.
-CaptionFrame *frame(QWidget *container, const char *name, Design::Twips geometry, const QString &caption);
+// A frame with its design values and caption.
+CaptionFrame *frame(QWidget *container, const Design::Control &design);
 
 } // namespace Controls

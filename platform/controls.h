@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Building blocks for the windows' controls, so that each window's constructor reads like its
-// design table: kind, name, position and size, caption, colours, font, tooltip.
+// Building blocks for the windows and their controls, so that each window's constructor reads
+// like its design table: every control is made from its row, the window from its own.
 #pragma once
 
 #include "platform/design.h"
@@ -14,12 +14,22 @@
 
 namespace Controls {
 
-// A label as the windows use them: plain text, left-aligned at the top, wrapped at word
-// boundaries within its width, no border and no margin. objectName is the control's design name.
-QLabel *label(QWidget *container, const char *name, Design::Twips geometry, const QString &caption = QString());
+// Gives a window its design values: object name, flags, caption, icon, font, back colour, place
+// and size, and what it asks of the window manager beyond the flags. Call it first in the
+// window's constructor.
+void setUpWindow(QWidget *window, const Design::Window &design);
 
-// A command button at its design place; it takes the keyboard focus by Tab and click.
-QPushButton *button(QWidget *container, const char *name, Design::Twips geometry, const QString &caption = QString());
+// Gives a control its design values: object name, place and size, colours, font, border and
+// tooltip. (The caption is the kind's own: see label(), button() and Controls::frame().)
+void applyDesign(QWidget *control, const Design::Control &design);
+
+// A label as the windows use them: plain text, left-aligned at the top, wrapped at word
+// boundaries within its width, no margin; then its design values and caption.
+QLabel *label(QWidget *container, const Design::Control &design);
+
+// A command button at its design place, with its design values and caption; it takes the keyboard
+// focus by Tab and click.
+QPushButton *button(QWidget *container, const Design::Control &design);
 
 // Gives a button the graphical look, in which its back colour shows: the face filled with it
 // inside a plain raised edge. (The application's style shades a button's face into a pale

@@ -30,7 +30,12 @@ QFont Fonts::design(const QString &face, qreal points, int weight, bool italic)
     return font;
 }
 
+QFont Fonts::design(const Design::Font &font)
+{
+    return design(font.face, font.points, font.weight, font.italic);
+}
+
 QFont Fonts::windowDefault()
 {
-    return design(msSansSerif, 8.25);
+    return design(windowDefaultDesign);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/design.h"
+
 #include <QFont>
 #include <QString>
 
@@ -19,10 +21,13 @@ inline const QString courierNew = QStringLiteral("Courier New");
 // Sans, "Verdana" by DejaVu Sans, "Courier New" by Liberation Mono.
 QFont design(const QString &face, qreal points, int weight = normal, bool italic = false);
 
+QFont design(const Design::Font &font);
+
 // The family that stands in for a design face here.
 QString familyFor(const QString &face);
 
 // The default font of the windows: "MS Sans Serif", 8.25 pt.
+inline const Design::Font windowDefaultDesign{msSansSerif, 8.25};
 QFont windowDefault();
 
 } // namespace Fonts

@@ -2,6 +2,7 @@
 #include "platform/labeltext.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
@@ -28,7 +29,6 @@ QList<int> lineStarts(const QString &text, const QFont &font, int width)
     return starts;
 }
 
-// The width of the text on one line.
 qreal naturalWidth(const QString &text, const QFont &font)
 {
     QTextLayout layout(text, font);
@@ -105,4 +105,10 @@ QFont LabelText::fitted(const QList<Piece> &pieces, const QFont &font, int width
         }
     }
     return narrowed;
+}
+
+void LabelText::setCaption(QLabel *label, const QList<Piece> &pieces)
+{
+    label->setFont(fitted(pieces, label->font(), label->width()));
+    label->setText(shown(pieces, label->font(), label->width()));
 }

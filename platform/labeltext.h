@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Long label captions that hold runs of blanks in place of line breaks.
 //
-// Such a caption was laid out for one font: each run is long enough to fill the rest of the line,
+// Such a caption is made for one font: each run is long enough to fill the rest of the line,
 // so that the label's word wrap starts the next piece on a new line. Qt's word wrap lets blanks
 // hang past the end of a line, and at another font a run may end short of it; then the next piece
 // follows on the same line. shown() checks how the caption really comes out at the label's font
-// and width, and where it does not give the lines it was made for, shows the pieces with line
+// and width, and where it does not give the lines it is made for, shows the pieces with line
 // breaks instead of the runs of blanks. The caption itself stays as built.
 //
 // The faces that stand in for the design fonts here run a little wider than those, so a line made
@@ -17,6 +17,8 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+
+class QLabel;
 
 namespace LabelText {
 
@@ -40,5 +42,8 @@ QString shown(const QList<Piece> &pieces, const QFont &font, int width);
 // blanks narrowed (by word spacing) where a line of pieces that may not wrap would otherwise be too
 // wide; by half a blank's width at most, beyond which the line is left to wrap.
 QFont fitted(const QList<Piece> &pieces, const QFont &font, int width);
+
+// Gives a word-wrapped label the pieces as caption: shown() at the label's fitted() font.
+void setCaption(QLabel *label, const QList<Piece> &pieces);
 
 } // namespace LabelText

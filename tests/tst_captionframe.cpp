@@ -44,7 +44,7 @@ void TestCaptionFrame::captionBreaksTheTopLine()
     QFETCH(QString, caption);
     QWidget window;
     window.resize(360, 120);
-    CaptionFrame *frame = Controls::frame(&window, "Frame2", {120, 120, 4935, 1335}, caption);
+    CaptionFrame *frame = Controls::frame(&window, {.name = "Frame2", .geometry = {120, 120, 4935, 1335}, .caption = caption});
     Controls::setColours(frame, 0x00C00000, 0x00FFFFFF);
     QCOMPARE(frame->accessibleName(), caption);
 
@@ -97,8 +97,8 @@ void TestCaptionFrame::captionBreaksTheTopLine()
 void TestCaptionFrame::childrenStandRelativeToTheFrameCorner()
 {
     QWidget window;
-    CaptionFrame *frame = Controls::frame(&window, "Frame1", {120, 1560, 4935, 1335}, QStringLiteral("Приколы:"));
-    QLabel *label = Controls::label(frame, "Label7", {120, 240, 4695, 975}, QStringLiteral("текст"));
+    CaptionFrame *frame = Controls::frame(&window, {.name = "Frame1", .geometry = {120, 1560, 4935, 1335}, .caption = QStringLiteral("Приколы:")});
+    QLabel *label = Controls::label(frame, {.name = "Label7", .geometry = {120, 240, 4695, 975}, .caption = QStringLiteral("текст")});
     QCOMPARE(frame->geometry(), QRect(8, 104, 329, 89));
     QCOMPARE(label->mapTo(&window, QPoint(0, 0)), QPoint(16, 120));
     QCOMPARE(label->size(), QSize(313, 65));

@@ -7,7 +7,6 @@
 #include "platform/captionframe.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
-#include "platform/pictures.h"
 #include "services/conversions.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -21,55 +20,76 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-#include <optional>
-
 namespace {
 
-using Design::Twips;
+// Design values: twips, relative to the client area of the container (the window or a frame);
+// colours &H00BBGGRR, buttonText the platform's button-text colour. The window's client area,
+// under its menu bar, has its top-left corner at its design place: the window stands in the
+// top-left corner of the screen.
+namespace design {
+using Design::Control;
 
-// The client area's top-left corner on the screen and its size, in twips: the window stands in
-// the top-left corner of the screen, its menu bar above this area.
-constexpr Twips clientAreaDesign{45, 735, 5160, 3000};
-constexpr quint32 windowBackColour = 0x00C00000;
+constexpr quint32 buttonText = Design::buttonTextColour;
+constexpr quint32 black = 0x00000000, white = 0x00FFFFFF, yellow = 0x0000FFFF, green = 0x0000FF00;
+constexpr quint32 lightYellow = 0x00C0FFFF, darkGreen = 0x00004000, purple = 0x00C000C0, darkBlue = 0x00C00000;
+constexpr quint32 windowBack = darkBlue;
 
-enum class Look { Plain, Bold, BoldBoxed };
+const Design::Font regular{Fonts::msSansSerif, 12};
+const Design::Font bold{Fonts::msSansSerif, 12, Fonts::bold};
 
-// A label of this window: "MS Sans Serif" 12 pt, bold and boxed as its design says, its back
-// and text colours filled.
-QLabel *label(QWidget *container, const char *name, Twips geometry, const QString &caption, quint32 back,
-              quint32 fore, Look look, const QString &toolTip = QString())
+// A fixed single border: title bar with the system menu, minimise and close, no maximise.
+const Design::Window window{.name = "Form1", .caption = AppInfo::title(),
+                            .flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                     | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                            .clientArea = {45, 735, 5160, 3000}, .placement = Design::Placement::AtDesignPlace,
+                            .fixedSize = true, .icon = true};
+// The window's own surface under the menu bar: its back colour and pointer are the window's.
+const Control clientArea{.name = "clientArea", .geometry = {0, 0, 5160, 3000}, .back = windowBack};
+
+const Control Frame1{.name = "Frame1", .geometry = {120, 120, 4935, 1335},
+                     .caption = QStringLiteral("Угадайте число от 1 до 100 за 7 попыток:"), .back = black, .fore = white};
+const Control Label4{.name = "Label4", .geometry = {120, 240, 1935, 255}, .caption = QStringLiteral("Вы ввели число:"),
+                     .back = buttonText, .fore = yellow, .font = regular};
+const Control Label5{.name = "Label5", .geometry = {2160, 240, 735, 340}, .back = lightYellow, .fore = darkGreen,
+                     .font = bold, .border = true, .toolTip = QStringLiteral("Число которое вы ввели")};
+const Control Label3{.name = "Label3", .geometry = {3240, 240, 1095, 255}, .caption = QStringLiteral("Попытки:"),
+                     .back = buttonText, .fore = green, .font = regular};
+const Control Label2{.name = "Label2", .geometry = {4440, 240, 375, 340}, .back = lightYellow, .fore = purple,
+                     .font = bold, .border = true, .toolTip = QStringLiteral("Номер попытки")};
+const Control Label6{.name = "Label6", .geometry = {120, 840, 2295, 255}, .caption = QStringLiteral("Загаданное число:"),
+                     .back = buttonText, .fore = yellow, .font = regular};
+const Control Label1{.name = "Label1", .geometry = {2520, 840, 2295, 340}, .back = lightYellow, .fore = darkBlue,
+                     .font = bold, .border = true,
+                     .toolTip = QStringLiteral("Показывает больше или меньше, чем загаданное число")};
+
+const Control Frame2{.name = "Frame2", .geometry = {120, 1560, 4935, 1335}, .caption = QStringLiteral("Приколы:"),
+                     .back = windowBack, .fore = white};
+const Control Label7{.name = "Label7", .geometry = {120, 240, 4695, 975},
+                     .caption = QStringLiteral("Если вы угадаете число, то увидите прикол. Если снова угадаете, "
+                                               "увидите новый прикол и т.д."),
+                     .back = darkBlue, .fore = green, .font = bold, .toolTip = QStringLiteral("Здесь появляются приколы...")};
+
+// Hidden text boxes, in the window and in Frame2: stores for values the player never sees.
+const Control Text1{.name = "Text1", .geometry = {240, 720, 495, 285}, .caption = QStringLiteral("0"),
+                    .toolTip = QStringLiteral("Счетчик выйгрышей")};
+const Control Text2{.name = "Text2", .geometry = {4320, 240, 495, 285}, .caption = QStringLiteral("hour")};
+const Control Text3{.name = "Text3", .geometry = {4320, 480, 495, 285}, .caption = QStringLiteral("min")};
+const Control Text4{.name = "Text4", .geometry = {4320, 720, 495, 285}, .caption = QStringLiteral("sec")};
+} // namespace design
+
+// Only the window's own surface shows the crosshair; a frame and what stands in it keep the arrow.
+CaptionFrame *frame(QWidget *container, const Design::Control &design)
 {
-    QLabel *label = Controls::label(container, name, geometry, caption);
-    label->setFont(Fonts::design(Fonts::msSansSerif, 12, look == Look::Plain ? Fonts::normal : Fonts::bold));
-    Controls::setColours(label, back, fore);
-    if (look == Look::BoldBoxed) {
-        // A single border, drawn sunken as the platform draws a control's edge; the caption stands
-        // inside it.
-        label->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    }
-    label->setToolTip(toolTip);
-    return label;
-}
-
-// A frame of this window; its caption is in the window's default font.
-CaptionFrame *frame(QWidget *container, const char *name, Twips geometry, const QString &caption, quint32 back,
-                    quint32 captionColour)
-{
-    CaptionFrame *frame = Controls::frame(container, name, geometry, caption);
-    Controls::setColours(frame, back, captionColour);
-    // Only the window's own surface shows the crosshair; a frame and what stands in it keep the arrow.
+    CaptionFrame *frame = Controls::frame(container, design);
     frame->setCursor(Qt::ArrowCursor);
     return frame;
 }
 
-// A hidden text box, a store for a value the player never sees nor edits.
-QLineEdit *hiddenTextBox(QWidget *container, const char *name, Twips geometry, const QString &text,
-                         const QString &toolTip = QString())
+// A hidden text box holds its value where the player can neither see nor edit it.
+QLineEdit *hiddenTextBox(QWidget *container, const Design::Control &design)
 {
-    auto *box = new QLineEdit(text, container);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(geometry.toPixels());
-    box->setToolTip(toolTip);
+    auto *box = new QLineEdit(design.caption, container);
+    Controls::applyDesign(box, design);
     box->setFocusPolicy(Qt::NoFocus);
     box->hide();
     return box;
@@ -80,12 +100,7 @@ QLineEdit *hiddenTextBox(QWidget *container, const char *name, Twips geometry, c
 Form1::Form1(Runtime &runtime)
     : Form(runtime)
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(AppInfo::title());
-    setWindowIcon(Pictures::applicationIcon());
-    // A fixed single border: title bar with the system menu, minimise and close, no maximise.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    Controls::setUpWindow(this, design::window);
 
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
@@ -108,52 +123,29 @@ Form1::Form1(Runtime &runtime)
     connect(About, &QAction::triggered, this, &Form1::About_Click);
 
     clientArea = new QWidget(this);
-    clientArea->setObjectName(QStringLiteral("clientArea"));
-    clientArea->setFixedSize(Design::sizePx(clientAreaDesign.width, clientAreaDesign.height));
-    Controls::setColours(clientArea, windowBackColour, std::nullopt);
+    Controls::applyDesign(clientArea, design::clientArea);
+    clientArea->setFixedSize(clientArea->size());
     clientArea->setCursor(Qt::CrossCursor);
 
-    // The controls, as designed: container, name, left, top, width, height in twips within the
-    // container; caption; back and text colours as &H00BBGGRR (buttonText: the platform's
-    // button-text colour); look; tooltip.
-    constexpr quint32 buttonText = Design::buttonTextColour;
-    constexpr quint32 black = 0x00000000, white = 0x00FFFFFF, yellow = 0x0000FFFF, green = 0x0000FF00;
-    constexpr quint32 lightYellow = 0x00C0FFFF, darkGreen = 0x00004000, purple = 0x00C000C0, darkBlue = 0x00C00000;
-
-    Frame1 = frame(clientArea, "Frame1", {120, 120, 4935, 1335},
-                   QStringLiteral("Угадайте число от 1 до 100 за 7 попыток:"), black, white);
-    Label4 = label(Frame1, "Label4", {120, 240, 1935, 255},
-                   QStringLiteral("Вы ввели число:"), buttonText, yellow, Look::Plain);
-    Label5 = label(Frame1, "Label5", {2160, 240, 735, 340},
-                   QString(), lightYellow, darkGreen, Look::BoldBoxed,
-                   QStringLiteral("Число которое вы ввели"));
-    Label3 = label(Frame1, "Label3", {3240, 240, 1095, 255},
-                   QStringLiteral("Попытки:"), buttonText, green, Look::Plain);
-    Label2 = label(Frame1, "Label2", {4440, 240, 375, 340},
-                   QString(), lightYellow, purple, Look::BoldBoxed,
-                   QStringLiteral("Номер попытки"));
-    Label6 = label(Frame1, "Label6", {120, 840, 2295, 255},
-                   QStringLiteral("Загаданное число:"), buttonText, yellow, Look::Plain);
-    Label1 = label(Frame1, "Label1", {2520, 840, 2295, 340},
-                   QString(), lightYellow, darkBlue, Look::BoldBoxed,
-                   QStringLiteral("Показывает больше или меньше, чем загаданное число"));
-    Frame2 = frame(clientArea, "Frame2", {120, 1560, 4935, 1335},
-                   QStringLiteral("Приколы:"), windowBackColour, white);
-    Label7 = label(Frame2, "Label7", {120, 240, 4695, 975},
-                   QStringLiteral("Если вы угадаете число, то увидите прикол. Если снова угадаете, увидите новый прикол и т.д."),
-                   darkBlue, green, Look::Bold,
-                   QStringLiteral("Здесь появляются приколы..."));
+    Frame1 = frame(clientArea, design::Frame1);
+    Label4 = Controls::label(Frame1, design::Label4);
+    Label5 = Controls::label(Frame1, design::Label5);
+    Label3 = Controls::label(Frame1, design::Label3);
+    Label2 = Controls::label(Frame1, design::Label2);
+    Label6 = Controls::label(Frame1, design::Label6);
+    Label1 = Controls::label(Frame1, design::Label1);
+    Frame2 = frame(clientArea, design::Frame2);
+    Label7 = Controls::label(Frame2, design::Label7);
     // Each display field is labelled by the caption before it, so that a screen reader reads
     // "Вы ввели число: 50" rather than a bare "50".
     Label4->setBuddy(Label5);
     Label3->setBuddy(Label2);
     Label6->setBuddy(Label1);
 
-    Text1 = hiddenTextBox(clientArea, "Text1", {240, 720, 495, 285}, QStringLiteral("0"),
-                          QStringLiteral("Счетчик выйгрышей"));
-    Text2 = hiddenTextBox(Frame2, "Text2", {4320, 240, 495, 285}, QStringLiteral("hour"));
-    Text3 = hiddenTextBox(Frame2, "Text3", {4320, 480, 495, 285}, QStringLiteral("min"));
-    Text4 = hiddenTextBox(Frame2, "Text4", {4320, 720, 495, 285}, QStringLiteral("sec"));
+    Text1 = hiddenTextBox(clientArea, design::Text1);
+    Text2 = hiddenTextBox(Frame2, design::Text2);
+    Text3 = hiddenTextBox(Frame2, design::Text3);
+    Text4 = hiddenTextBox(Frame2, design::Text4);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -166,7 +158,7 @@ Form1::Form1(Runtime &runtime)
     layout->activate();
 
     // The design places the client area, so the window's top edge lies a menu bar higher.
-    const QRect client = clientAreaDesign.toPixels();
+    const QRect client = design::window.clientArea.toPixels();
     setGeometry(QRect(QPoint(client.left(), client.top() - clientArea->y()), size()));
 }
 
@@ -216,7 +208,7 @@ void Form1::Form_Load()
 {
     setVisible(false);
     runtime.show<Form3>();
-    // One reading of the clock for all three components.
+    // One reading of the clock for all three components, so that they name the same moment.
     const QTime now = runtime.clock().timeOfDay();
     Text2->setText(numberToText(now.hour()));
     Text3->setText(numberToText(now.minute()));

@@ -6,7 +6,6 @@
 #include "platform/design.h"
 #include "platform/fonts.h"
 #include "platform/labeltext.h"
-#include "platform/windowhints.h"
 #include "services/conversions.h"
 
 #include <QLabel>
@@ -18,20 +17,29 @@ namespace {
 // Design values: twips, relative to the window's top-left corner; colours &H00BBGGRR. With no
 // border, the window is all client area, at its design place on the screen.
 namespace design {
-constexpr Design::Twips window{6255, 4350, 3150, 2370};
-constexpr Design::Twips lblTitle{120, 120, 2925, 240};
-constexpr Design::Twips lblVersion{120, 480, 1935, 225};
-constexpr Design::Twips Label1{2160, 480, 855, 255};
-constexpr Design::Twips lblDescription{120, 840, 2925, 885};
-constexpr Design::Twips Label2{120, 1920, 1815, 375};
-constexpr Design::Twips cmdOK{2040, 1920, 900, 345};
-// Line1 runs from (120, 1800) to (3000, 1800), both ends drawn.
-constexpr int Line1Left = 120, Line1Right = 3000, Line1Y = 1800;
+using Design::Control;
 
 constexpr quint32 red = 0x000000FF;
 constexpr quint32 darkGreen = 0x00008000;
 constexpr quint32 blue = 0x00FF0000;
 constexpr quint32 black = 0x00000000;
+
+// No frame and no title bar. A normal window but for the task bar: a tool window would have none
+// either, but would stay in front of the main window.
+const Design::Window window{.name = "Form2", .caption = QStringLiteral("О программе"),
+                            .flags = Qt::Window | Qt::FramelessWindowHint,
+                            .clientArea = {6255, 4350, 3150, 2370}, .placement = Design::Placement::AtDesignPlace,
+                            .fixedSize = false, .icon = false, .font = Fonts::windowDefaultDesign, .taskBarButton = false};
+const Control lblTitle{.name = "lblTitle", .geometry = {120, 120, 2925, 240}, .fore = red};
+const Control lblVersion{.name = "lblVersion", .geometry = {120, 480, 1935, 225}, .fore = darkGreen,
+                         .toolTip = QStringLiteral("Секретная кнопка !!!")};
+const Control Label1{.name = "Label1", .geometry = {2160, 480, 855, 255}, .caption = QStringLiteral("24.04.2002"),
+                     .fore = darkGreen};
+const Control lblDescription{.name = "lblDescription", .geometry = {120, 840, 2925, 885}, .fore = blue};
+const Control Line1{.name = "Line1", .geometry = Design::horizontalLine(120, 3000, 1800), .back = black};
+const Control Label2{.name = "Label2", .geometry = {120, 1920, 1815, 375}, .caption = QString::fromUtf8(AppInfo::email),
+                     .fore = red, .font = Design::Font{Fonts::msSansSerif, 12}};
+const Control cmdOK{.name = "cmdOK", .geometry = {2040, 1920, 900, 345}, .caption = QStringLiteral("OK")};
 } // namespace design
 
 // The description, piece by piece, each with the run of blanks that follows it in the caption:
@@ -54,50 +62,26 @@ QList<LabelText::Piece> descriptionPieces()
 Form2::Form2(Runtime &runtime)
     : Form(runtime)
 {
-    setObjectName(QStringLiteral("Form2"));
-    // No frame and no title bar.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("О программе"));
-    setFont(Fonts::windowDefault());
-    setGeometry(design::window.toPixels());
+    Controls::setUpWindow(this, design::window);
 
-    lblTitle = Controls::label(this, "lblTitle", design::lblTitle);
-    Controls::setColours(lblTitle, {}, design::red);
-
-    lblVersion = Controls::label(this, "lblVersion", design::lblVersion);
-    Controls::setColours(lblVersion, {}, design::darkGreen);
-    lblVersion->setToolTip(QStringLiteral("Секретная кнопка !!!"));
+    lblTitle = Controls::label(this, design::lblTitle);
+    lblVersion = Controls::label(this, design::lblVersion);
     lblVersion->installEventFilter(this);
-
-    Label1 = Controls::label(this, "Label1", design::Label1, QStringLiteral("24.04.2002"));
-    Controls::setColours(Label1, {}, design::darkGreen);
-
-    lblDescription = Controls::label(this, "lblDescription", design::lblDescription);
-    Controls::setColours(lblDescription, {}, design::blue);
-    lblDescription->setFont(LabelText::fitted(descriptionPieces(), lblDescription->font(), lblDescription->width()));
-    lblDescription->setText(LabelText::shown(descriptionPieces(), lblDescription->font(), lblDescription->width()));
+    Label1 = Controls::label(this, design::Label1);
+    lblDescription = Controls::label(this, design::lblDescription);
+    LabelText::setCaption(lblDescription, descriptionPieces());
 
     Line1 = new QWidget(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setGeometry(QRect(QPoint(Design::px(design::Line1Left), Design::px(design::Line1Y)),
-                             QPoint(Design::px(design::Line1Right), Design::px(design::Line1Y))));
-    Controls::setColours(Line1, design::black, {});
+    Controls::applyDesign(Line1, design::Line1);
 
-    Label2 = Controls::label(this, "Label2", design::Label2, QString::fromUtf8(AppInfo::email));
-    Controls::setColours(Label2, {}, design::red);
-    Label2->setFont(Fonts::design(Fonts::msSansSerif, 12));
+    Label2 = Controls::label(this, design::Label2);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    cmdOK = Controls::button(this, "cmdOK", design::cmdOK, QStringLiteral("OK"));
-    // Enter and Esc press it.
+    cmdOK = Controls::button(this, design::cmdOK);
     setDefaultAndCancelButton(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &Form2::cmdOK_Click);
     // The only control that takes the keyboard focus.
     cmdOK->setFocus();
-
-    // A normal window but for the task bar: a tool window would have none either, but would stay
-    // in front of the main window.
-    WindowHints::askNoTaskBarButton(this);
 }
 
 QString Form2::descriptionText()

@@ -9,78 +9,87 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QPalette>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace {
 
-// The window as designed: client area, controls (left, top, width, height in twips) and colours
-// (&H00BBGGRR).
-constexpr int widthTwips = 6090;
-constexpr int heightTwips = 2070;
-constexpr Design::Twips label2Twips{120, 1200, 3135, 255};
-constexpr Design::Twips label1Twips{0, 1560, 6135, 375}; // 45 twips wider than the window: cut at the right
-constexpr Design::Twips command1Twips{4560, 1560, 1455, 375}; // over the right end of Label1
+// Design values: twips, relative to the window's top-left corner; colours &H00BBGGRR. With no
+// border, the window is all client area, centred on the screen.
+namespace design {
+using Design::Control;
 
-constexpr quint32 backColour = Design::menuTextColour;
 constexpr quint32 lightRed = 0x008080FF;
 constexpr quint32 lightBlue = 0x00FFC0C0;
+
+// No frame and no title bar, so the caption is never seen; a splash window has no task-bar button
+// either, and on X11 the window manager is told it is a splash screen.
+const Design::Window window{.name = "Form3", .caption = QStringLiteral("Form3"),
+                            .flags = Qt::SplashScreen | Qt::FramelessWindowHint,
+                            .clientArea = {0, 0, 6090, 2070}, .placement = Design::Placement::Centred, .fixedSize = true,
+                            .icon = false, .back = Design::menuTextColour,
+                            .font = Design::Font{Fonts::msSansSerif, 12, Fonts::normal, true}};
+const Control Label2{.name = "Label2", .geometry = {120, 1200, 3135, 255}, .caption = QStringLiteral("Более 120 приколов..."),
+                     .back = *window.back, .fore = lightRed, .font = Design::Font{Fonts::verdana, 12, Fonts::bold, true},
+                     .toolTip = QStringLiteral("Чтобы увидеть прикол, нужно выйграть")};
+// 45 twips wider than the window: cut at the right.
+const Control Label1{.name = "Label1", .geometry = {0, 1560, 6135, 375},
+                     .caption = QStringLiteral(" Пишите: ") + QLatin1String(AppInfo::email) + QStringLiteral(" -->"),
+                     .back = lightBlue, .font = Design::Font{Fonts::courierNew, 14.25, Fonts::bold, true},
+                     .toolTip = QStringLiteral("По всем вопросам пишите автору...")};
+// Over the right end of Label1; its caption comes from Timer2.
+const Control Command1{.name = "Command1", .geometry = {4560, 1560, 1455, 375}, .back = lightBlue,
+                       .font = Design::Font{Fonts::msSansSerif, 8.25}, .toolTip = QStringLiteral("Начало игры")};
+} // namespace design
+
 constexpr qint32 white = 0x00FFFFFF;
 
 // The largest random colour, &H00FFFFFF.
 constexpr double colourRange = 16777215.0;
 
+// One tick of the version text along one axis: a step forward while the direction is 1, back while
+// it is 0, turning at the far and the near end.
+void stepVersionText(qint16 &position, qint16 &direction, int step, int farEnd, int nearEnd)
+{
+    if (direction == 1) {
+        position += step;
+        if (position >= farEnd)
+            direction = 0;
+    }
+    if (direction == 0) {
+        position -= step;
+        if (position <= nearEnd)
+            direction = 1;
+    }
+}
+
 } // namespace
 
 Form3::Form3(Runtime &runtime)
     : Form(runtime)
-    , layer(*this, QSize(widthTwips, heightTwips), Design::colour(backColour),
-            Fonts::design(Fonts::msSansSerif, 12, Fonts::normal, true))
+    , layer(*this, QSize(design::window.clientArea.width, design::window.clientArea.height),
+            Design::colour(*design::window.back), Fonts::design(*design::window.font))
 {
-    setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Form3")); // never seen: the window has no title bar
-    // No frame and no title bar; a splash window has no task-bar button either, and on X11 the
-    // window manager is told it is a splash screen.
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    setFixedSize(Design::sizePx(widthTwips, heightTwips));
-    Controls::centreOnScreen(this);
-
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Design::colour(backColour));
-    setPalette(palette);
-    setFont(Fonts::design(Fonts::msSansSerif, 12, Fonts::normal, true));
+    Controls::setUpWindow(this, design::window);
     // The drawing layer covers the whole client area.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    Label2 = Controls::label(this, "Label2", label2Twips, QStringLiteral("Более 120 приколов..."));
-    Controls::setColours(Label2, backColour, lightRed);
-    Label2->setFont(Fonts::design(Fonts::verdana, 12, Fonts::bold, true));
-    Label2->setToolTip(QStringLiteral("Чтобы увидеть прикол, нужно выйграть"));
+    Label2 = Controls::label(this, design::Label2);
     // The design height is a little short for the letters that reach below the line in the
     // stand-in font; the label grows downwards (there is room above Label1) rather than cut them.
     const QFontMetrics label2Metrics(Label2->font());
     Label2->resize(std::max(Label2->width(), label2Metrics.horizontalAdvance(Label2->text())),
                    std::max(Label2->height(), label2Metrics.height()));
 
-    Label1 = Controls::label(this, "Label1", label1Twips,
-                             QStringLiteral(" Пишите: ") + QLatin1String(AppInfo::email) + QStringLiteral(" -->"));
-    Controls::setColours(Label1, lightBlue, std::nullopt);
-    Label1->setFont(Fonts::design(Fonts::courierNew, 14.25, Fonts::bold, true));
-    Label1->setToolTip(QStringLiteral("По всем вопросам пишите автору..."));
+    Label1 = Controls::label(this, design::Label1);
 
-    // Created after Label1, so it lies above it. Its caption comes from Timer2.
-    Command1 = Controls::button(this, "Command1", command1Twips);
-    Controls::setColours(Command1, lightBlue, std::nullopt);
-    // A graphical button, so that its back colour shows.
+    // Created after Label1, so it lies above it. A graphical button, so that its back colour shows.
+    Command1 = Controls::button(this, design::Command1);
     Controls::makeGraphical(Command1);
-    Command1->setFont(Fonts::design(Fonts::msSansSerif, 8.25));
-    Command1->setToolTip(QStringLiteral("Начало игры"));
     // The only control that takes the focus.
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
@@ -218,27 +227,8 @@ void Form3::Timer4_Timer()
 {
     drawing->clear();
 
-    if (dirY == 1) {
-        versionY += 50;
-        if (versionY >= 1300)
-            dirY = 0;
-    }
-    if (dirY == 0) {
-        versionY -= 50;
-        if (versionY < 501)
-            dirY = 1;
-    }
-
-    if (dirX == 1) {
-        versionX += 100;
-        if (versionX >= 4800)
-            dirX = 0;
-    }
-    if (dirX == 0) {
-        versionX -= 100;
-        if (versionX <= 100)
-            dirX = 1;
-    }
+    stepVersionText(versionY, dirY, 50, 1300, 500);
+    stepVersionText(versionX, dirX, 100, 4800, 100);
 
     drawing->setCurrentPosition(versionX, versionY);
     drawing->setFontFace(QString());

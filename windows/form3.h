@@ -16,7 +16,7 @@ class QPushButton;
 // drawing and prints the version a step further along.
 //
 // The button hands over to the main window: the splash window is unloaded, its timers stop, and
-// the main window (loaded and hidden until now) becomes visible. Closing the splash window any
+// the main window (loaded and hidden since the start) becomes visible. Closing the splash window any
 // other way ends the program.
 class Form3 final : public Form
 {

@@ -10,19 +10,27 @@
 #include <QLabel>
 #include <QPushButton>
 
-
 namespace {
 
 // Design values: twips, relative to the client area of the window or, for Label1, of Picture1;
 // colours &H00BBGGRR. The window's client area has its top-left corner at its design place on the
 // screen.
 namespace design {
-constexpr Design::Twips clientArea{2370, 2400, 4605, 2895};
-constexpr Design::Twips Picture1{120, 120, 4335, 2115};
-constexpr Design::Twips Label1{480, 0, 3735, 2055};
-constexpr Design::Twips cmdOK{120, 2400, 4335, 375};
+using Design::Control;
 
 constexpr quint32 white = 0x00FFFFFF;
+
+// A sizable frame whose title bar carries the caption alone: no control menu, no buttons.
+const Design::Window window{.name = "Form5", .caption = QStringLiteral("Правила игры..."),
+                            .flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+                            .clientArea = {2370, 2400, 4605, 2895}, .placement = Design::Placement::AtDesignPlace,
+                            .fixedSize = false, .icon = true, .font = Fonts::windowDefaultDesign};
+// A picture box with the default sunken frame.
+const Control Picture1{.name = "Picture1", .geometry = {120, 120, 4335, 2115}, .back = white, .border = true};
+const Control Label1{.name = "Label1", .geometry = {480, 0, 3735, 2055}, .back = white,
+                     .toolTip = QStringLiteral("Читайте внимательно :-) ")};
+const Control cmdOK{.name = "cmdOK", .geometry = {120, 2400, 4335, 375}, .caption = QStringLiteral("OK"),
+                    .toolTip = QStringLiteral("Уже надоело читать?")};
 } // namespace design
 
 // The rules, piece by piece, each with the run of blanks that follows it in the caption; each piece
@@ -46,35 +54,20 @@ QList<LabelText::Piece> rulesPieces()
 Form5::Form5(Runtime &runtime)
     : Form(runtime)
 {
-    setObjectName(QStringLiteral("Form5"));
-    // A sizable frame whose title bar carries the caption alone: no control menu, no buttons.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QStringLiteral("Правила игры..."));
-    setWindowIcon(Pictures::applicationIcon());
-    setFont(Fonts::windowDefault());
-    setGeometry(design::clientArea.toPixels());
+    Controls::setUpWindow(this, design::window);
 
-    // A picture box with the default sunken frame; its picture sits at the top-left corner of the
-    // area inside the frame, at its natural size.
+    // The picture sits at the top-left corner of the area inside the frame, at its natural size.
     Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(design::Picture1.toPixels());
-    Picture1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    Controls::applyDesign(Picture1, design::Picture1);
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setPixmap(Pictures::pixelArt(QStringLiteral(":/bulb.xpm"), Picture1->devicePixelRatioF()));
-    Controls::setColours(Picture1, design::white, {});
 
-    Label1 = Controls::label(Picture1, "Label1", design::Label1);
+    Label1 = Controls::label(Picture1, design::Label1);
     Label1->move(Label1->pos() + Picture1->contentsRect().topLeft());
-    Controls::setColours(Label1, design::white, {});
-    Label1->setToolTip(QStringLiteral("Читайте внимательно :-) "));
-    Label1->setFont(LabelText::fitted(rulesPieces(), Label1->font(), Label1->width()));
-    Label1->setText(LabelText::shown(rulesPieces(), Label1->font(), Label1->width()));
+    LabelText::setCaption(Label1, rulesPieces());
 
-    cmdOK = Controls::button(this, "cmdOK", design::cmdOK, QStringLiteral("OK"));
-    // Enter and Esc press it.
+    cmdOK = Controls::button(this, design::cmdOK);
     setDefaultAndCancelButton(cmdOK);
-    cmdOK->setToolTip(QStringLiteral("Уже надоело читать?"));
     connect(cmdOK, &QPushButton::clicked, this, &Form5::cmdOK_Click);
     // The only control that takes the keyboard focus.
     cmdOK->setFocus();

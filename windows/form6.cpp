@@ -5,23 +5,27 @@
 #include "platform/design.h"
 #include "platform/fonts.h"
 #include "platform/labeltext.h"
-#include "platform/pictures.h"
-#include "platform/windowhints.h"
 
 #include <QLabel>
 #include <QPushButton>
-
 
 namespace {
 
 // Design values: twips, relative to the window's client area; colours &H00BBGGRR. The window is
 // centred on the screen, so only the size of its client area counts.
 namespace design {
-constexpr QSize clientArea = Design::sizePx(4680, 4425);
-constexpr Design::Twips Label1{120, 120, 4455, 3735};
-constexpr Design::Twips Command1{1440, 3960, 1815, 375};
+using Design::Control;
 
 constexpr quint32 lightBlue = 0x00FFC0C0;
+
+// A fixed frame whose title bar carries the caption alone: no control menu, no buttons.
+const Design::Window window{.name = "Form6", .caption = QStringLiteral("История создания игры"),
+                            .flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+                            .clientArea = {0, 0, 4680, 4425}, .placement = Design::Placement::Centred, .fixedSize = true,
+                            .icon = true, .font = Fonts::windowDefaultDesign, .movable = false};
+const Control Label1{.name = "Label1", .geometry = {120, 120, 4455, 3735}};
+const Control Command1{.name = "Command1", .geometry = {1440, 3960, 1815, 375}, .caption = QStringLiteral("Играть"),
+                       .back = lightBlue, .toolTip = QStringLiteral("Если вам это не интересно нажмите сюда")};
 } // namespace design
 
 // The history, piece by piece, each with the run of blanks that follows it in the caption; every
@@ -55,30 +59,18 @@ QList<LabelText::Piece> historyPieces()
 Form6::Form6(Runtime &runtime)
     : Form(runtime)
 {
-    setObjectName(QStringLiteral("Form6"));
-    // A fixed frame whose title bar carries the caption alone: no control menu, no buttons.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QStringLiteral("История создания игры"));
-    setWindowIcon(Pictures::applicationIcon());
-    setFont(Fonts::windowDefault());
-    setFixedSize(design::clientArea);
-    Controls::centreOnScreen(this);
+    Controls::setUpWindow(this, design::window);
 
-    Label1 = Controls::label(this, "Label1", design::Label1);
-    Label1->setFont(LabelText::fitted(historyPieces(), Label1->font(), Label1->width()));
-    Label1->setText(LabelText::shown(historyPieces(), Label1->font(), Label1->width()));
+    Label1 = Controls::label(this, design::Label1);
+    LabelText::setCaption(Label1, historyPieces());
 
     // A graphical-style button, so that its back colour shows. Neither the default nor the cancel
-    // button: Enter and Esc do not press it.
-    Command1 = Controls::button(this, "Command1", design::Command1, QStringLiteral("Играть"));
+    // button: Esc does not press it, and Enter only as the focused button.
+    Command1 = Controls::button(this, design::Command1);
     Controls::makeGraphical(Command1);
-    Controls::setColours(Command1, design::lightBlue, {});
-    Command1->setToolTip(QStringLiteral("Если вам это не интересно нажмите сюда"));
     connect(Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
     // The only control that takes the keyboard focus.
     Command1->setFocus();
-
-    WindowHints::askNotMovable(this);
 }
 
 QString Form6::historyText()
