@@ -9,7 +9,8 @@
 
 #include <optional>
 
-// Message-box styles and results, numbered as the game's dialogs have always been numbered.
+// Message-box styles and results by number: a style is the sum of its buttons' number and its
+// icon's, a result is the number of the button pressed.
 namespace MsgBox {
 inline constexpr int OkOnly = 0;                  // one OK button, no icon
 inline constexpr int YesNo = 4;

@@ -56,35 +56,47 @@ inline QString text(QWidget *dialog)
 
 } // namespace DialogProbe
 
+// Where a key goes while the window is active: to its control with the focus, or to the window.
+inline QWidget *keyTarget(QWidget *window)
+{
+    return window->focusWidget() ? window->focusWidget() : window;
+}
+
 // What the player does in one dialog: type into its edit field (if any), then press a button by
-// its caption, or instead do something else with it. Whatever is to be done first, while the
-// dialog is up and untouched (reading it, closing a window behind it), goes in before.
+// its caption, or instead do something else with it; or, from the keyboard alone, type where the
+// focus is and press keys one after another. Whatever is to be done first, while the dialog is up
+// and untouched (reading it, closing a window behind it), goes in before.
 struct Step
 {
     QString typed;
     QString button;
     std::function<void(QWidget *dialog)> instead;
     std::function<void(QWidget *dialog)> before;
+    QList<Qt::Key> keys;
 };
 
-inline Step click(const QString &button) { return {QString(), button, {}, {}}; }
-inline Step type(const QString &typed) { return {typed, DialogButtons::ok, {}, {}}; }
-inline Step typeAndClick(const QString &typed, const QString &button) { return {typed, button, {}, {}}; }
-inline Step answerBy(std::function<void(QWidget *dialog)> action) { return {QString(), QString(), std::move(action), {}}; }
+inline Step click(const QString &button) { return {QString(), button, {}, {}, {}}; }
+inline Step type(const QString &typed) { return {typed, DialogButtons::ok, {}, {}, {}}; }
+inline Step typeAndClick(const QString &typed, const QString &button) { return {typed, button, {}, {}, {}}; }
+inline Step answerBy(std::function<void(QWidget *dialog)> action) { return {QString(), QString(), std::move(action), {}, {}}; }
+
+// Keys pressed one after another where the dialog's keyboard focus is, after the text typed
+// there, with the dialog active, as a player who never takes the mouse.
+inline Step pressKeys(const QList<Qt::Key> &keys, const QString &typed = QString())
+{
+    return {typed, QString(), {}, {}, keys};
+}
 
 // A key pressed where the dialog's keyboard focus is (Enter, Esc).
 inline Step press(Qt::Key key, const QString &typed = QString())
 {
-    return {typed, QString(), [key](QWidget *dialog) {
-                QWidget *focus = QApplication::focusWidget();
-                QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, key);
-            }, {}};
+    return pressKeys({key}, typed);
 }
 
 // The dialog's title-bar close button, as the window manager passes it on.
 inline Step closeTheBox(const QString &typed = QString())
 {
-    return {typed, QString(), [](QWidget *dialog) { dialog->close(); }, {}};
+    return {typed, QString(), [](QWidget *dialog) { dialog->close(); }, {}, {}};
 }
 
 inline Step beforeAnswering(Step step, std::function<void(QWidget *dialog)> before)
@@ -117,6 +129,7 @@ public:
 
     QStringList seen;        // "title|text|buttons|Label5|Label1|Label2"
     QStringList sayingsSeen; // Label7 while each dialog was up
+    QStringList lastKeyOn;   // for each step of keys, the caption of the button its last key went to
     QStringList unexpected;
     int remaining() const { return int(m_steps.size()); }
 
@@ -156,6 +169,10 @@ private:
         poll();
         if (step.before)
             step.before(dialog);
+        if (!step.keys.isEmpty()) {
+            pressKeys(dialog, step);
+            return;
+        }
         if (auto *edit = dialog->findChild<QLineEdit *>())
             QTest::keyClicks(edit, step.typed);
         if (step.instead) {
@@ -168,6 +185,34 @@ private:
             unexpected << QStringLiteral("no button %1 in %2").arg(step.button, title);
             modal->reject();
         }
+    }
+
+    void pressKeys(QWidget *dialog, const Step &step)
+    {
+        const auto dismiss = [this](QWidget *dialog, const QString &why) {
+            unexpected << why + dialog->windowTitle();
+            if (auto *modal = qobject_cast<QDialog *>(dialog))
+                modal->reject();
+        };
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog)) {
+            dismiss(dialog, QStringLiteral("not active: "));
+            return;
+        }
+        if (!step.typed.isEmpty())
+            QTest::keyClicks(keyTarget(dialog), step.typed);
+        for (qsizetype i = 0; i < step.keys.size(); ++i) {
+            if (i + 1 == step.keys.size()) {
+                auto *button = qobject_cast<QAbstractButton *>(dialog->focusWidget());
+                lastKeyOn << (button ? button->text() : QStringLiteral("<edit>"));
+            }
+            QTest::keyClick(keyTarget(dialog), step.keys[i]);
+        }
+        // Keys that leave the dialog open must not leave the test waiting in it.
+        QTimer::singleShot(2000, this, [dialog = QPointer<QWidget>(dialog), dismiss] {
+            if (dialog && dialog->isVisible())
+                dismiss(dialog, QStringLiteral("still open: "));
+        });
     }
 
     QPointer<QWidget> m_mainWindow;

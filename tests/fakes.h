@@ -10,6 +10,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QTest>
 
 struct EventLog
@@ -105,6 +106,19 @@ class ScriptedClock final : public Clock
 public:
     QQueue<int> hours, minutes, seconds;
     int readings = 0;
+
+    // The readings to come, in place of any still queued: one moment each, to the second.
+    void setReadings(const QList<QTime> &moments)
+    {
+        hours.clear();
+        minutes.clear();
+        seconds.clear();
+        for (const QTime &moment : moments) {
+            hours.enqueue(moment.hour());
+            minutes.enqueue(moment.minute());
+            seconds.enqueue(moment.second());
+        }
+    }
 
     QTime timeOfDay() override
     {

@@ -2,37 +2,17 @@
 // The start time and the time played, read from a clock that turns while it is being read: each
 // reading must take its hour, minute and second from one moment, or a start or an exit across the
 // turn of a minute, an hour or a day is off by up to an hour (or a day).
-#include "platform/runtime.h"
+#include "windowfixture.h"
 #include "windows/form1.h"
 #include "windows/form3.h"
-#include "fakes.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 
-#include <memory>
-
 namespace {
-
-// A clock that has moved on by the time it is asked again: each call gives the next of its
-// moments (the last one for ever after).
-class TurningClock final : public Clock
-{
-public:
-    QList<QTime> moments;
-    int readings = 0;
-
-    QTime timeOfDay() override
-    {
-        const QTime now = moments.value(qMin(readings, int(moments.size()) - 1));
-        ++readings;
-        return now;
-    }
-};
 
 QString report(int hours, int minutes, int seconds)
 {
@@ -41,40 +21,43 @@ QString report(int hours, int minutes, int seconds)
 
 } // namespace
 
-class TestClockReading : public QObject
+class TestClockReading : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void init() { start(); }
+    void cleanup() { stop(); }
     void startAndExitTakeOneReadingEach_data();
     void startAndExitTakeOneReadingEach();
 };
 
 void TestClockReading::startAndExitTakeOneReadingEach_data()
 {
-    QTest::addColumn<QList<QTime>>("atStart"); // the moments the clock gives at start-up, in turn
+    QTest::addColumn<QList<QTime>>("atStart"); // the moments the clock gives at start-up, reading by reading
     QTest::addColumn<QList<QTime>>("atExit");
     QTest::addColumn<QStringList>("startTime");
     QTest::addColumn<QString>("summary");
 
-    // Read a component at a time, each row's start would be recorded (or its exit taken) an hour,
-    // a minute or a day wrong: 10:00:00 for 10:59:59, 9:15:00 for 9:15:59, 23:00:00 for 23:59:59.
-    const QTime lastMoment(10, 59, 59, 999);
+    // The clock turns between the first reading and the next. Read a component at a time, each
+    // row's start would be recorded (or its exit taken) an hour, a minute or a day wrong: 10:00:00
+    // for 10:59:59, 9:15:00 for 9:15:59, 23:00:00 for 23:59:59.
+    const QTime lastMoment(10, 59, 59);
     QTest::newRow("start as the hour turns")
         << QList<QTime>{lastMoment, QTime(11, 0, 0), QTime(11, 0, 0)} << QList<QTime>{QTime(11, 30, 0)}
         << QStringList{"10", "59", "59"} << report(0, 30, 1);
     QTest::newRow("start as the minute turns, between minute and second")
-        << QList<QTime>{QTime(9, 15, 59, 999), QTime(9, 15, 59, 999), QTime(9, 16, 0)} << QList<QTime>{QTime(9, 16, 10)}
+        << QList<QTime>{QTime(9, 15, 59), QTime(9, 15, 59), QTime(9, 16, 0)} << QList<QTime>{QTime(9, 16, 10)}
         << QStringList{"9", "15", "59"} << report(0, 0, 11);
     QTest::newRow("exit as the hour turns")
         << QList<QTime>{QTime(10, 0, 0)} << QList<QTime>{lastMoment, QTime(11, 0, 0), QTime(11, 0, 0)}
         << QStringList{"10", "0", "0"} << report(0, 59, 59);
     QTest::newRow("exit as the minute turns, between minute and second")
-        << QList<QTime>{QTime(9, 15, 10)} << QList<QTime>{QTime(9, 15, 59, 999), QTime(9, 15, 59, 999), QTime(9, 16, 0)}
+        << QList<QTime>{QTime(9, 15, 10)} << QList<QTime>{QTime(9, 15, 59), QTime(9, 15, 59), QTime(9, 16, 0)}
         << QStringList{"9", "15", "10"} << report(0, 0, 49);
     QTest::newRow("exit as the day turns")
-        << QList<QTime>{QTime(23, 59, 30)} << QList<QTime>{QTime(23, 59, 59, 999), QTime(0, 0, 0), QTime(0, 0, 0)}
+        << QList<QTime>{QTime(23, 59, 30)} << QList<QTime>{QTime(23, 59, 59), QTime(0, 0, 0), QTime(0, 0, 0)}
         << QStringList{"23", "59", "30"} << report(0, 0, 29);
 }
 
@@ -85,30 +68,23 @@ void TestClockReading::startAndExitTakeOneReadingEach()
     QFETCH(QStringList, startTime);
     QFETCH(QString, summary);
 
-    EventLog log;
-    ScriptedDialogs dialogs(log);
-    ScriptedRandom random;
-    TurningClock clock;
-    Runtime runtime(dialogs, random, clock);
-
-    clock.moments = atStart;
-    Form1 *form1 = runtime.load<Form1>();
-    const QStringList held{form1->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(),
-                           form1->findChild<QLineEdit *>(QStringLiteral("Text3"))->text(),
-                           form1->findChild<QLineEdit *>(QStringLiteral("Text4"))->text()};
+    clock.setReadings(atStart);
+    Form1 *form1 = runtime->load<Form1>();
+    const QStringList held{control<QLineEdit>(form1, "Text2")->text(), control<QLineEdit>(form1, "Text3")->text(),
+                           control<QLineEdit>(form1, "Text4")->text()};
     QCOMPARE(held, startTime);
     QCOMPARE(clock.readings, 1);
 
-    runtime.loaded<Form3>()->findChild<QAbstractButton *>(QStringLiteral("Command1"))->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    control<QAbstractButton>(runtime->loaded<Form3>(), "Command1")->click();
+    processDeferredDeletes();
     QVERIFY(form1->isVisible());
 
-    clock.moments = atExit;
+    clock.setReadings(atExit);
     clock.readings = 0;
-    form1->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
+    control<QAction>(form1, "Exit")->trigger();
     QCOMPARE(log.entries, QStringList{QStringLiteral("box(%1|0|<none>)").arg(summary)});
     QCOMPARE(clock.readings, 1);
-    QVERIFY(!runtime.loaded<Form1>());
+    QVERIFY(!runtime->loaded<Form1>());
 }
 
 QTEST_MAIN(TestClockReading)

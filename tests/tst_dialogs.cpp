@@ -249,9 +249,7 @@ void TestDialogs::buttonsCarryNoIcons()
     QApplication::setStyle(new IconsOnDialogButtons(QStyleFactory::create(styleName)));
     QStringList seen;
     QStringList withIcons;
-    QTimer::singleShot(0, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
+    const auto lookAtButtons = [&](QWidget *dialog) {
         for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
             if (!button->isVisible())
                 continue;
@@ -259,14 +257,17 @@ void TestDialogs::buttonsCarryNoIcons()
             if (!button->icon().isNull())
                 withIcons << button->text();
         }
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
+    };
+    DialogDriver player;
+    player.play({beforeAnswering(press(Qt::Key_Escape), lookAtButtons)});
     if (style < 0)
-        QtDialogs().inputBox(QStringLiteral("Введите число от 1 до 100:"), QStringLiteral("Игра 'Брамбуля'"));
+        QtDialogs().inputBox(SeriesTexts::inputPrompt, SeriesTexts::inputTitle);
     else
-        QtDialogs().messageBox(QStringLiteral("Вы угадали число 2 раз(а)"), style);
+        QtDialogs().messageBox(SeriesTexts::summaryText(QStringLiteral("2")), style);
     QApplication::setStyle(styleName);
 
+    QCOMPARE(player.remaining(), 0);
+    QCOMPARE(player.unexpected, QStringList());
     seen.sort();
     buttons.sort();
     QCOMPARE(seen, buttons);

@@ -5,18 +5,15 @@
 // CTest runs this at scale 1 and again with QT_SCALE_FACTOR=2.
 #include "generated/appinfo.h"
 #include "platform/application.h"
-#include "platform/runtime.h"
+#include "windowfixture.h"
 #include "windows/form2.h"
 #include "windows/form5.h"
 #include "windows/form6.h"
-#include "fakes.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTextLayout>
-
-#include <memory>
 
 namespace {
 
@@ -74,26 +71,20 @@ QString blanks(int count)
 Q_DECLARE_METATYPE(Window)
 Q_DECLARE_METATYPE(Line)
 
-class TestLineLayout : public QObject
+class TestLineLayout : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init() { runtime = std::make_unique<Runtime>(dialogs, random, clock); }
-    void cleanup();
+    void init() { start(); }
+    void cleanup() { stop(); }
 
     void linesComeOutAsDescribed_data();
     void linesComeOutAsDescribed();
 
 private:
     QLabel *label(Window window);
-
-    EventLog log;
-    ScriptedDialogs dialogs{log};
-    ScriptedRandom random;
-    ScriptedClock clock;
-    std::unique_ptr<Runtime> runtime;
 };
 
 void TestLineLayout::initTestCase()
@@ -102,21 +93,15 @@ void TestLineLayout::initTestCase()
     Application::prepare(*qApp);
 }
 
-void TestLineLayout::cleanup()
-{
-    runtime.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QLabel *TestLineLayout::label(Window window)
 {
     switch (window) {
     case Window::About:
-        return runtime->show<Form2>()->findChild<QLabel *>(QStringLiteral("lblDescription"));
+        return control<QLabel>(runtime->show<Form2>(), "lblDescription");
     case Window::Rules:
-        return runtime->show<Form5>()->findChild<QLabel *>(QStringLiteral("Label1"));
+        return control<QLabel>(runtime->show<Form5>(), "Label1");
     case Window::History:
-        return runtime->show<Form6>()->findChild<QLabel *>(QStringLiteral("Label1"));
+        return control<QLabel>(runtime->show<Form6>(), "Label1");
     }
     return nullptr;
 }
