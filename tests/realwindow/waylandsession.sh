@@ -51,7 +51,8 @@ pids+=($!)
 # Weston names the display its XWayland listens on once it is ready for X clients.
 display=
 for _ in $(seq 200); do
-    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$workdir/weston.log" 2>/dev/null | head -n1)
+    # The log may not exist yet in the first rounds.
+    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$workdir/weston.log" 2>/dev/null | head -n1 || true)
     [ -n "$display" ] && [ -S "$XDG_RUNTIME_DIR/wayland-0" ] && break
     sleep 0.05
 done
