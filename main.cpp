@@ -1,10 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "application.h"
-#include "dialogs.h"
-#include "form1.h"
-#include "randomgenerator.h"
-#include "runtime.h"
-#include "systemclock.h"
+#include "windows/program.h"
 
 #include <QApplication>
 
@@ -13,11 +8,6 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Application::prepare(app);
-    QtDialogs dialogs;
-    ClockSeededRandom random;
-    SystemClock clock;
-    Runtime runtime(dialogs, random, clock);
-    runtime.load<Form1>();
+    Program program(app);
     return app.exec();
 }

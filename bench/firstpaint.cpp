@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The floor for the splash window's start-up: a window of the same size and kind, which reports
-// the wall-clock time of its first frame on standard error, as the benchmark build of the game
-// does, and ends. With --text it also shows one line of text in a label: the floor for a window
+// the wall-clock time of its first frame on standard error, as the game does under the benchmark,
+// and ends. With --text it also shows one line of text in a label: the floor for a window
 // that shows text, since Qt sets up its fonts only for such a window.
+#include "reports.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QWidget>
-
-#include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -20,18 +19,7 @@ protected:
     {
         if (!m_painted) {
             m_painted = true;
-            // Reported once the label (with --text) is painted as well and the frame has gone to
-            // the screen.
-            QMetaObject::invokeMethod(
-                qApp,
-                [] {
-                    const auto now = std::chrono::system_clock::now().time_since_epoch();
-                    std::fprintf(stderr, "bench first-paint %lld\n",
-                                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-                    std::fflush(stderr);
-                    QCoreApplication::quit();
-                },
-                Qt::QueuedConnection);
+            BenchReports::firstPaint(&QCoreApplication::quit);
         }
         QPainter(this).fillRect(rect(), Qt::black);
     }

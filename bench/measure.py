@@ -5,7 +5,7 @@
 Run by bench/run.sh, which builds everything and provides an X display with a window manager
 (DISPLAY must be set). Usage: measure.py <build directory>
 
-The game's benchmark build writes lines to standard error: "bench first-paint <ns since the
+The game, as bench_splash runs it, writes lines to standard error: "bench first-paint <ns since the
 epoch>" once the splash window's first frame is painted, controls and all, and "bench ticks
 <Timer1 ticks so far> <ns since the load>" once a second. The floor programs write the same lines.
 Figure 3 compares with the floor window showing one line of text (--text): the splash window shows
@@ -124,7 +124,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     build = sys.argv[1]
-    game = os.path.join(build, "brambulya")
+    game = os.path.join(build, "bench", "bench_splash")
     timer_floor = os.path.join(build, "bench", "bench_timer")
     paint_floor = os.path.join(build, "bench", "bench_firstpaint")
 

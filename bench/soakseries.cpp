@@ -10,13 +10,10 @@
 // Prints "series N rss KiB" at the checkpoints, then "done"; ends with 0 when every series went as
 // planned.
 
-#include "application.h"
-#include "dialogs.h"
-#include "form1.h"
-#include "form3.h"
-#include "randomgenerator.h"
-#include "runtime.h"
-#include "systemclock.h"
+#include "platform/runtime.h"
+#include "windows/form1.h"
+#include "windows/form3.h"
+#include "windows/program.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -159,14 +156,9 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Application::prepare(app);
     const int seriesWanted = argc > 1 ? std::atoi(argv[1]) : 1000;
-
-    QtDialogs dialogs;
-    ClockSeededRandom random;
-    SystemClock clock;
-    Runtime runtime(dialogs, random, clock);
-    runtime.load<Form1>();
+    Program program(app);
+    Runtime &runtime = program.runtime();
 
     QTimer::singleShot(500, [&] {
         Form3 *splash = runtime.loaded<Form3>();

@@ -2,7 +2,9 @@
 // The floor for the splash window's animation: a window of the same size and kind with a 1 ms
 // timer that draws one random circle and one point into an image per tick, the plain Qt way. It
 // repaints only when the window system asks. Once a second it reports on standard error how many
-// ticks have arrived, as the benchmark build of the game does.
+// ticks have arrived, as the game does under the benchmark.
+#include "reports.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -10,8 +12,6 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QWidget>
-
-#include <cstdio>
 
 namespace {
 
@@ -45,8 +45,7 @@ private:
         ++m_ticks;
         const qint64 elapsed = m_sinceStart.nsecsElapsed();
         if (elapsed >= m_nextReport) {
-            std::fprintf(stderr, "bench ticks %lld %lld\n", m_ticks, static_cast<long long>(elapsed));
-            std::fflush(stderr);
+            BenchReports::ticks(m_ticks, elapsed);
             m_nextReport += 1000000000;
         }
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "draw.h"
+#include "core/draw.h"
 
 #include <cmath>
 

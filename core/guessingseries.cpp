@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "guessingseries.h"
+#include "core/guessingseries.h"
 
-#include "conversions.h"
-#include "draw.h"
-#include "sayings.h"
+#include "core/draw.h"
+#include "core/sayings.h"
+#include "services/conversions.h"
 
 GuessingSeries::GuessingSeries(MainDisplay &display, Dialogs &dialogs, RandomSource &random)
     : m_display(display)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "maindisplay.h"
-#include "services.h"
+#include "core/maindisplay.h"
+#include "services/services.h"
 
 // One guessing series: game after game until the player declines another one, then the summary
 // of the numbers guessed. run() returns only when the series is over; it talks to the player

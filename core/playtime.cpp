@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "playtime.h"
+#include "core/playtime.h"
 
-#include "conversions.h"
+#include "services/conversions.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "services.h"
+#include "services/services.h"
 
 #include <QString>
 

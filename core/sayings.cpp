@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "sayings.h"
+#include "core/sayings.h"
 
-#include "draw.h"
+#include "core/draw.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "maindisplay.h"
-#include "services.h"
+#include "core/maindisplay.h"
+#include "services/services.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "application.h"
+#include "platform/application.h"
 
-#include "appinfo.h"
-#include "captionframe.h"
-#include "fonts.h"
-#include "runtime.h"
+#include "generated/appinfo.h"
+#include "platform/captionframe.h"
+#include "platform/fonts.h"
+#include "platform/runtime.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

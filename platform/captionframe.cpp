@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "captionframe.h"
+#include "platform/captionframe.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "design.h"
+#include "platform/design.h"
 
 #include <QRect>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls.h"
+#include "platform/controls.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

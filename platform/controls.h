@@ -3,7 +3,7 @@
 // design table: kind, name, position and size, caption, colours, font, tooltip.
 #pragma once
 
-#include "design.h"
+#include "platform/design.h"
 
 #include <QFont>
 #include <QLabel>

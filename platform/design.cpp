@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "design.h"
+#include "platform/design.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
-#include "appinfo.h"
+#include "generated/appinfo.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "services.h"
+#include "services/services.h"
 
 // The message and input boxes on Qt's widgets. Both are application-modal, and their buttons are
 // labelled in Russian whatever the system's language.

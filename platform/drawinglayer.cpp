@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "drawinglayer.h"
+#include "platform/drawinglayer.h"
 
-#include "design.h"
-#include "fonts.h"
+#include "platform/design.h"
+#include "platform/fonts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

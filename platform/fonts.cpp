@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "fonts.h"
+#include "platform/fonts.h"
 
 #include <QFontDatabase>
 #include <QHash>

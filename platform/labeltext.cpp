@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "labeltext.h"
+#include "platform/labeltext.h"
 
 #include <QTextLayout>
 #include <QTextOption>

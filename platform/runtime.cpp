@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime.h"
+#include "platform/runtime.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

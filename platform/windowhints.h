@@ -14,15 +14,9 @@ namespace WindowHints {
 // window if need be.
 void askNotMovable(QWidget *window);
 
-// Whether askNotMovable() was called for the window, on any platform.
-bool asksNotMovable(const QWidget *window);
-
 // Asks the window manager and the task bar to show no task-bar button for the window, which stays
 // a normal window otherwise. On X11 this is the skip-taskbar state; elsewhere nothing is asked.
 // Call it before the window is first shown; it creates the native window if need be.
 void askNoTaskBarButton(QWidget *window);
-
-// Whether askNoTaskBarButton() was called for the window, on any platform.
-bool asksNoTaskBarButton(const QWidget *window);
 
 } // namespace WindowHints

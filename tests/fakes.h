@@ -4,8 +4,8 @@
 // dialogs and field writes exactly as a player would see them.
 #pragma once
 
-#include "maindisplay.h"
-#include "services.h"
+#include "core/maindisplay.h"
+#include "services/services.h"
 
 #include <QQueue>
 #include <QString>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader finds in the game's windows, through Qt's accessibility interfaces (the
 // same ones the AT-SPI bridge publishes on Linux). Runs on X11 with the accessibility bus up.
-#include "application.h"
-#include "fakes.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "form5.h"
-#include "form6.h"
-#include "runtime.h"
+#include "windowfixture.h"
+#include "platform/application.h"
+#include "platform/runtime.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/form5.h"
+#include "windows/form6.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -76,11 +76,8 @@ private slots:
     void theSayingIsReadUnderItsFrame();
 
 private:
-    EventLog log;
-    ScriptedDialogs dialogs{log};
-    ScriptedRandom random;
-    ScriptedClock clock;
-    std::unique_ptr<Runtime> runtime;
+    WindowFixture fixture;
+    std::unique_ptr<Runtime> &runtime = fixture.runtime;
     Form1 *form1 = nullptr;
 };
 
@@ -94,7 +91,7 @@ void TestAccessibility::initTestCase()
 
 void TestAccessibility::init()
 {
-    runtime = std::make_unique<Runtime>(dialogs, random, clock);
+    fixture.start();
     form1 = runtime->load<Form1>();
     events.clear();
 }
@@ -102,7 +99,7 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     QAccessible::installUpdateHandler(nullptr);
-    runtime.reset();
+    fixture.stop();
 }
 
 void TestAccessibility::windowsPresentThemselvesAsWindows()

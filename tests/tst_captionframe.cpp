@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "captionframe.h"
-#include "controls.h"
-#include "fonts.h"
+#include "platform/captionframe.h"
+#include "platform/controls.h"
+#include "platform/fonts.h"
 
 #include <QApplication>
 #include <QImage>

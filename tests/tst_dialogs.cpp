@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "appinfo.h"
-#include "dialogprobe.h"
-#include "dialogs.h"
+#include "dialogdriver.h"
+#include "generated/appinfo.h"
+#include "platform/dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

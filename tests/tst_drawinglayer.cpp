@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "drawinglayer.h"
-#include "design.h"
-#include "fonts.h"
+#include "platform/design.h"
+#include "platform/drawinglayer.h"
+#include "platform/fonts.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "core/guessingseries.h"
+#include "core/sayings.h"
 #include "fakes.h"
-#include "guessingseries.h"
-#include "sayings.h"
 
 #include <QLocale>
 #include <QTest>

@@ -2,12 +2,12 @@
 // The windows on a screen that scales logical pixels by 2 (CTest sets QT_SCALE_FACTOR=2): the
 // layout stays as designed in logical pixels, texts are drawn at the screen's resolution, and the
 // pixel-art pictures grow by whole pixel blocks, never smoothed.
-#include "application.h"
-#include "fakes.h"
-#include "form1.h"
-#include "form5.h"
-#include "pictures.h"
-#include "runtime.h"
+#include "windowfixture.h"
+#include "platform/application.h"
+#include "platform/pictures.h"
+#include "platform/runtime.h"
+#include "windows/form1.h"
+#include "windows/form5.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,8 +44,8 @@ class TestHighDpi : public QObject
 
 private slots:
     void initTestCase();
-    void init() { runtime = std::make_unique<Runtime>(dialogs, random, clock); }
-    void cleanup() { runtime.reset(); }
+    void init() { fixture.start(); }
+    void cleanup() { fixture.stop(); }
 
     void layoutKeepsItsLogicalPixels();
     void textIsDrawnAtTheScreensResolution();
@@ -53,11 +53,8 @@ private slots:
     void iconGrowsByWholePixels();
 
 private:
-    EventLog log;
-    ScriptedDialogs dialogs{log};
-    ScriptedRandom random;
-    ScriptedClock clock;
-    std::unique_ptr<Runtime> runtime;
+    WindowFixture fixture;
+    std::unique_ptr<Runtime> &runtime = fixture.runtime;
 };
 
 void TestHighDpi::initTestCase()
@@ -98,11 +95,11 @@ void TestHighDpi::textIsDrawnAtTheScreensResolution()
 void TestHighDpi::bulbGrowsByWholePixels()
 {
     Form5 *rules = runtime->show<Form5>();
-    const QPixmap picture = rules->Picture1->pixmap();
+    const QPixmap picture = control<QLabel>(rules, "Picture1")->pixmap();
     QCOMPARE(picture.devicePixelRatio(), 2.0);
     QCOMPARE(picture.deviceIndependentSize(), QSizeF(32, 32));
-    const QImage shot = rules->Picture1->grab().toImage();
-    const QPoint bulbAt = rules->Picture1->contentsRect().topLeft() * 2;
+    const QImage shot = control<QLabel>(rules, "Picture1")->grab().toImage();
+    const QPoint bulbAt = control<QLabel>(rules, "Picture1")->contentsRect().topLeft() * 2;
     QVERIFY(isBlockCopyOf(shot, bulbAt, QImage(QStringLiteral(":/bulb.xpm")), qRgb(255, 255, 255)));
 }
 

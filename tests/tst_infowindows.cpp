@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "appinfo.h"
-#include "fakes.h"
-#include "fonts.h"
-#include "form2.h"
-#include "form5.h"
-#include "form6.h"
-#include "labeltext.h"
-#include "runtime.h"
-#include "windowhints.h"
+#include "windowfixture.h"
+#include "generated/appinfo.h"
+#include "platform/fonts.h"
+#include "platform/labeltext.h"
+#include "platform/runtime.h"
+#include "windows/form2.h"
+#include "windows/form5.h"
+#include "windows/form6.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -144,23 +145,20 @@ private:
     Form *show(Window window);
     Form *loaded(Window window) const;
 
-    EventLog log;
-    ScriptedDialogs dialogs{log};
-    ScriptedRandom random;
-    ScriptedClock clock;
-    std::unique_ptr<Runtime> runtime;
+    WindowFixture fixture;
+    EventLog &log = fixture.log;
+    ScriptedRandom &random = fixture.random;
+    std::unique_ptr<Runtime> &runtime = fixture.runtime;
 };
 
 void TestInfoWindows::init()
 {
-    log.entries.clear();
-    runtime = std::make_unique<Runtime>(dialogs, random, clock);
+    fixture.start();
 }
 
 void TestInfoWindows::cleanup()
 {
-    runtime.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fixture.stop();
 }
 
 Form *TestInfoWindows::show(Window window)
@@ -193,10 +191,10 @@ void TestInfoWindows::aboutShowsTitleVersionAndDate()
 {
     Form2 *about = runtime->show<Form2>();
     QCOMPARE(about->windowTitle(), AppInfo::title());
-    QCOMPARE(about->lblTitle->text(), QStringLiteral("Игра \"Брамбуля\""));
-    QCOMPARE(about->lblVersion->text(), QStringLiteral("Версия 4.3.0"));
-    QCOMPARE(about->Label1->text(), QStringLiteral("24.04.2002"));
-    QCOMPARE(about->Label2->text(), QString::fromUtf8(AppInfo::email));
+    QCOMPARE(control<QLabel>(about, "lblTitle")->text(), QStringLiteral("Игра \"Брамбуля\""));
+    QCOMPARE(control<QLabel>(about, "lblVersion")->text(), QStringLiteral("Версия 4.3.0"));
+    QCOMPARE(control<QLabel>(about, "Label1")->text(), QStringLiteral("24.04.2002"));
+    QCOMPARE(control<QLabel>(about, "Label2")->text(), QString::fromUtf8(AppInfo::email));
 }
 
 void TestInfoWindows::aboutDescriptionHasItsPiecesAndFourLines()
@@ -211,38 +209,38 @@ void TestInfoWindows::aboutDescriptionHasItsPiecesAndFourLines()
     Form2 *about = runtime->show<Form2>();
     const QStringList expected{QStringLiteral("Автор программы:  ") + author, QStringLiteral("Пишите на: ") + email, tool,
                                QStringLiteral("Распространяется бесплатно !!!")};
-    QCOMPARE(shownLines(about->lblDescription), expected);
+    QCOMPARE(shownLines(control<QLabel>(about, "lblDescription")), expected);
 }
 
 void TestInfoWindows::aboutShowingAgainKeepsTheWindowAndDoesNotLoadAgain()
 {
     Form2 *about = runtime->show<Form2>();
-    about->lblVersion->setText(QStringLiteral("changed"));
+    control<QLabel>(about, "lblVersion")->setText(QStringLiteral("changed"));
     QCOMPARE(runtime->show<Form2>(), about);
-    QCOMPARE(about->lblVersion->text(), QStringLiteral("changed"));
+    QCOMPARE(control<QLabel>(about, "lblVersion")->text(), QStringLiteral("changed"));
     QCOMPARE(QApplication::topLevelWidgets().count(about), 1);
 }
 
 void TestInfoWindows::aboutReloadRunsLoadAgain()
 {
     Form2 *about = runtime->show<Form2>();
-    about->lblVersion->setText(QStringLiteral("changed"));
-    about->lblTitle->setText(QStringLiteral("changed"));
+    control<QLabel>(about, "lblVersion")->setText(QStringLiteral("changed"));
+    control<QLabel>(about, "lblTitle")->setText(QStringLiteral("changed"));
     about->setWindowTitle(QStringLiteral("changed"));
-    QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(about, "cmdOK"), Qt::LeftButton);
     QVERIFY(!runtime->loaded<Form2>());
 
     Form2 *again = runtime->show<Form2>();
     QVERIFY(again->isVisible());
-    QCOMPARE(again->lblVersion->text(), QStringLiteral("Версия 4.3.0"));
-    QCOMPARE(again->lblTitle->text(), AppInfo::title());
+    QCOMPARE(control<QLabel>(again, "lblVersion")->text(), QStringLiteral("Версия 4.3.0"));
+    QCOMPARE(control<QLabel>(again, "lblTitle")->text(), AppInfo::title());
     QCOMPARE(again->windowTitle(), AppInfo::title());
 }
 
 void TestInfoWindows::versionClickShowsTheGreetingOnce()
 {
     Form2 *about = runtime->show<Form2>();
-    QTest::mouseClick(about->lblVersion, Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(about, "lblVersion"), Qt::LeftButton);
 
     QCOMPARE(log.entries, QStringList{QStringLiteral("box(%1|0|Секретная кнопка:)").arg(Form2::greetingText())});
     // Three sentences ending in "!!!", the postscript after three blanks.
@@ -250,7 +248,7 @@ void TestInfoWindows::versionClickShowsTheGreetingOnce()
     QVERIFY2(shape.match(Form2::greetingText()).hasMatch(), qPrintable(Form2::greetingText()));
     QCOMPARE(runtime->loaded<Form2>(), about);
     QVERIFY(about->isVisible());
-    QCOMPARE(about->lblVersion->text(), QStringLiteral("Версия 4.3.0"));
+    QCOMPARE(control<QLabel>(about, "lblVersion")->text(), QStringLiteral("Версия 4.3.0"));
 }
 
 void TestInfoWindows::clicksElsewhereShowNoDialog_data()
@@ -279,8 +277,8 @@ void TestInfoWindows::clicksElsewhereShowNoDialog()
 void TestInfoWindows::pressOnVersionReleasedOutsideShowsNoDialog()
 {
     Form2 *about = runtime->show<Form2>();
-    QTest::mousePress(about->lblVersion, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(about->lblVersion, Qt::LeftButton, {}, QPoint(5, -20));
+    QTest::mousePress(control<QLabel>(about, "lblVersion"), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(control<QLabel>(about, "lblVersion"), Qt::LeftButton, {}, QPoint(5, -20));
     QCOMPARE(log.entries, QStringList());
 }
 
@@ -296,7 +294,7 @@ void TestInfoWindows::rulesTextHasItsLengthAndLines()
     QCOMPARE(pieces[2], QStringLiteral("P.S. Секретная кнопка => Номер версии :))"));
 
     Form5 *rulesWindow = runtime->show<Form5>();
-    const QStringList lines = shownLines(rulesWindow->Label1);
+    const QStringList lines = shownLines(control<QLabel>(rulesWindow, "Label1"));
     QString mismatch;
     const QList<int> counts = linesPerPiece(lines, pieces, &mismatch);
     QVERIFY2(!counts.isEmpty(), qPrintable(mismatch + QStringLiteral(" in ") + lines.join(QLatin1Char('|'))));
@@ -313,7 +311,7 @@ void TestInfoWindows::historyTextHasItsLengthAndLines()
     QVERIFY(!pieces[4].contains(QLatin1Char('x'))); // Cyrillic х throughout
 
     Form6 *historyWindow = runtime->show<Form6>();
-    const QStringList lines = shownLines(historyWindow->Label1);
+    const QStringList lines = shownLines(control<QLabel>(historyWindow, "Label1"));
     QString mismatch;
     const QList<int> counts = linesPerPiece(lines, pieces, &mismatch);
     QVERIFY2(!counts.isEmpty(), qPrintable(mismatch + QStringLiteral(" in ") + lines.join(QLatin1Char('|'))));
@@ -380,7 +378,7 @@ void TestInfoWindows::historyButtonClosesOnlyTheHistoryWindow()
     Form2 *about = runtime->show<Form2>();
     Form5 *rules = runtime->show<Form5>();
     Form6 *history = runtime->show<Form6>();
-    QTest::mouseClick(history->Command1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(history, "Command1"), Qt::LeftButton);
     QVERIFY(!runtime->loaded<Form6>());
     QCOMPARE(runtime->loaded<Form2>(), about);
     QCOMPARE(runtime->loaded<Form5>(), rules);
@@ -464,17 +462,13 @@ void TestInfoWindows::windowFlags()
 
     const bool history = window == Window::History;
     QCOMPARE(form->minimumSize() == form->maximumSize(), history); // the rules window is sizable
-    QCOMPARE(WindowHints::asksNotMovable(form), history);
 
-    QVERIFY(!WindowHints::asksNoTaskBarButton(form));
-
-    // The about window: no frame, no title bar, no task-bar button, no icon of its own.
+    // The about window: no frame, no title bar, no icon of its own. What the windows ask of the
+    // window manager (no task-bar button, not movable) the real-window test reads on X11.
     Form2 *about = runtime->show<Form2>();
     QCOMPARE(about->windowType(), Qt::Window);
     QVERIFY(about->windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(WindowHints::asksNoTaskBarButton(about));
     QVERIFY(!about->testAttribute(Qt::WA_SetWindowIcon));
-    QVERIFY(!WindowHints::asksNotMovable(about));
 }
 
 void TestInfoWindows::icons()
@@ -505,28 +499,28 @@ void TestInfoWindows::historyOpensCentredEvenAfterItWasMoved()
     Form6 *history = runtime->show<Form6>();
     const QRect centred = history->geometry();
     history->move(3, 49);
-    QTest::mouseClick(history->Command1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(history, "Command1"), Qt::LeftButton);
     QCOMPARE(runtime->show<Form6>()->geometry(), centred);
 }
 
 void TestInfoWindows::rulesControlsStayInPlaceWhenResized()
 {
     Form5 *rules = runtime->show<Form5>();
-    const QRect picture = rules->Picture1->geometry();
-    const QRect text = rules->Label1->geometry();
-    const QRect ok = rules->cmdOK->geometry();
+    const QRect picture = control<QLabel>(rules, "Picture1")->geometry();
+    const QRect text = control<QLabel>(rules, "Label1")->geometry();
+    const QRect ok = control<QPushButton>(rules, "cmdOK")->geometry();
     QCOMPARE(picture, QRect(8, 8, 289, 141));
     QCOMPARE(ok, QRect(8, 160, 289, 25));
     // The text begins just right of the 32-pixel bulb, at the top of the panel's inside.
-    QCOMPARE(text.topLeft(), rules->Picture1->contentsRect().topLeft() + QPoint(32, 0));
+    QCOMPARE(text.topLeft(), control<QLabel>(rules, "Picture1")->contentsRect().topLeft() + QPoint(32, 0));
     QCOMPARE(text.size(), QSize(249, 137));
 
     for (const QSize size : {QSize(640, 480), QSize(120, 60), QSize(307, 193)}) {
         rules->resize(size);
         QCOMPARE(rules->size(), size);
-        QCOMPARE(rules->Picture1->geometry(), picture);
-        QCOMPARE(rules->Label1->geometry(), text);
-        QCOMPARE(rules->cmdOK->geometry(), ok);
+        QCOMPARE(control<QLabel>(rules, "Picture1")->geometry(), picture);
+        QCOMPARE(control<QLabel>(rules, "Label1")->geometry(), text);
+        QCOMPARE(control<QPushButton>(rules, "cmdOK")->geometry(), ok);
     }
 }
 
@@ -534,7 +528,7 @@ void TestInfoWindows::rulesReloadComesBackAtItsDesignPlace()
 {
     Form5 *rules = runtime->show<Form5>();
     rules->setGeometry(20, 30, 500, 400);
-    QTest::keyClick(rules->cmdOK, Qt::Key_Escape);
+    QTest::keyClick(control<QPushButton>(rules, "cmdOK"), Qt::Key_Escape);
     QVERIFY(!runtime->loaded<Form5>());
     QCOMPARE(runtime->show<Form5>()->geometry(), QRect(158, 160, 307, 193));
 }
@@ -649,39 +643,39 @@ void TestInfoWindows::aboutLooksAsDesigned()
     QCOMPARE(shot.pixel(2, 2), about->palette().color(QPalette::Window).rgb());
 
     // Text colours and alignment.
-    QCOMPARE(about->lblTitle->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QCOMPARE(about->lblVersion->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    QCOMPARE(about->Label1->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    QCOMPARE(about->lblDescription->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QCOMPARE(about->Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QCOMPARE(about->Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QVERIFY(about->cmdOK->isDefault());
+    QCOMPARE(control<QLabel>(about, "lblTitle")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(control<QLabel>(about, "lblVersion")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    QCOMPARE(control<QLabel>(about, "Label1")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    QCOMPARE(control<QLabel>(about, "lblDescription")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(control<QLabel>(about, "Label2")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(control<QLabel>(about, "Label2")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(control<QPushButton>(about, "cmdOK")->isDefault());
 }
 
 void TestInfoWindows::rulesPanelShowsTheBulbAtItsTopLeft()
 {
     Form5 *rules = runtime->show<Form5>();
-    const QImage shot = withoutAlpha(rules->Picture1->grab().toImage());
+    const QImage shot = withoutAlpha(control<QLabel>(rules, "Picture1")->grab().toImage());
     QImage expected(32, 32, QImage::Format_RGB32);
     expected.fill(Qt::white);
     QPainter(&expected).drawImage(0, 0, QImage(QStringLiteral(":/bulb.xpm")));
-    const QPoint inside = rules->Picture1->contentsRect().topLeft();
+    const QPoint inside = control<QLabel>(rules, "Picture1")->contentsRect().topLeft();
     QCOMPARE(shot.copy(QRect(inside, QSize(32, 32))), expected);
     // White between the bulb and the text, and under the text.
     QCOMPARE(shot.pixel(inside + QPoint(10, 60)), qRgb(255, 255, 255));
-    QCOMPARE(rules->Label1->palette().color(QPalette::Window), QColor(255, 255, 255));
-    QVERIFY(rules->Label1->autoFillBackground());
-    QVERIFY(rules->cmdOK->isDefault());
+    QCOMPARE(control<QLabel>(rules, "Label1")->palette().color(QPalette::Window), QColor(255, 255, 255));
+    QVERIFY(control<QLabel>(rules, "Label1")->autoFillBackground());
+    QVERIFY(control<QPushButton>(rules, "cmdOK")->isDefault());
 }
 
 void TestInfoWindows::historyButtonIsLightBlue()
 {
     Form6 *history = runtime->show<Form6>();
-    QCOMPARE(history->Command1->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xFF));
-    QVERIFY(!history->Command1->isDefault());
-    QVERIFY(!history->Command1->autoDefault());
+    QCOMPARE(control<QPushButton>(history, "Command1")->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xFF));
+    QVERIFY(!control<QPushButton>(history, "Command1")->isDefault());
+    QVERIFY(!control<QPushButton>(history, "Command1")->autoDefault());
     // The face of the button, away from its edge and its caption, is light blue.
-    const QImage shot = withoutAlpha(history->Command1->grab().toImage());
+    const QImage shot = withoutAlpha(control<QPushButton>(history, "Command1")->grab().toImage());
     QCOMPARE(QColor(shot.pixel(6, shot.height() / 2)), QColor(0xC0, 0xC0, 0xFF));
     QCOMPARE(QColor(shot.pixel(shot.width() - 7, 5)), QColor(0xC0, 0xC0, 0xFF));
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "core/playtime.h"
 #include "fakes.h"
-#include "playtime.h"
 
 #include <QLocale>
 #include <QTest>

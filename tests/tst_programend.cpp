@@ -4,13 +4,8 @@
 // clock, Form1 loaded at start) and takes the player's actions as lines on its standard input.
 // After each action it answers with the windows then loaded, once the event loop has handled what
 // the action set going, so "still running" is read from the program itself, never from a delay.
-#include "application.h"
-#include "dialogs.h"
-#include "form1.h"
-#include "form3.h"
-#include "randomgenerator.h"
-#include "runtime.h"
-#include "systemclock.h"
+#include "platform/runtime.h"
+#include "windows/program.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -136,13 +131,8 @@ private:
 int playFromStdin(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Application::prepare(app);
-    QtDialogs dialogs;
-    ClockSeededRandom random;
-    SystemClock clock;
-    Runtime runtime(dialogs, random, clock);
-    Player player(runtime);
-    runtime.load<Form1>();
+    Program program(app);
+    Player player(program.runtime());
     return app.exec();
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "randomgenerator.h"
+#include "services/randomgenerator.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Faults that the sanitizer build's monkey test (tests/realwindow/monkey.py) found in the real
 // program, each kept from coming back.
-#include "dialogprobe.h"
-#include "dialogs.h"
-#include "fakes.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "runtime.h"
+#include "dialogdriver.h"
+#include "windowfixture.h"
+#include "platform/dialogs.h"
+#include "platform/runtime.h"
 #include "seriestexts.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QDialog>
 #include <QInputDialog>
 #include <QPointer>
@@ -193,7 +195,7 @@ void TestReliability::closingTheAboutWindowWhileItsGreetingIsOpenLeavesItLoaded(
         about->close();
         loadedWhileTheBoxWasOpen = about && runtime.loaded<Form2>() == about.data();
     };
-    QTest::mouseClick(about->lblVersion, Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(about, "lblVersion"), Qt::LeftButton);
 
     QCOMPARE(dialogs.titles, QStringList({"Секретная кнопка:"}));
     QVERIFY(loadedWhileTheBoxWasOpen);

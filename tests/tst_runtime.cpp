@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fakes.h"
-#include "runtime.h"
+#include "platform/runtime.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "core/sayings.h"
 #include "fakes.h"
-#include "sayings.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "appinfo.h"
-#include "design.h"
-#include "drawinglayer.h"
 #include "fakes.h"
-#include "form1.h"
-#include "form3.h"
-#include "runtime.h"
+#include "generated/appinfo.h"
+#include "platform/design.h"
+#include "platform/drawinglayer.h"
+#include "platform/runtime.h"
+#include "windows/form1.h"
+#include "windows/form3.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -2,8 +2,8 @@
 // The game speaks Russian whatever the system's language: its own texts are Russian, and Qt's
 // texts (a text box's context menu) come from Qt's Russian translation. CTest runs this under the C
 // and the English locale.
-#include "application.h"
-#include "dialogs.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
-#include "form1.h"
+#include "windows/form1.h"
 
-#include "appinfo.h"
-#include "captionframe.h"
-#include "controls.h"
-#include "conversions.h"
-#include "fonts.h"
-#include "form2.h"
-#include "form3.h"
-#include "form5.h"
-#include "form6.h"
-#include "guessingseries.h"
-#include "pictures.h"
-#include "playtime.h"
+#include "core/guessingseries.h"
+#include "core/playtime.h"
+#include "generated/appinfo.h"
+#include "platform/captionframe.h"
+#include "platform/controls.h"
+#include "platform/fonts.h"
+#include "platform/pictures.h"
+#include "services/conversions.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/form5.h"
+#include "windows/form6.h"
 
 #include <QAction>
 #include <QLabel>

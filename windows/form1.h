@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "maindisplay.h"
-#include "runtime.h"
+#include "core/maindisplay.h"
+#include "platform/runtime.h"
 
 class CaptionFrame;
 class QAction;

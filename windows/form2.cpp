@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "form2.h"
+#include "windows/form2.h"
 
-#include "appinfo.h"
-#include "controls.h"
-#include "conversions.h"
-#include "design.h"
-#include "fonts.h"
-#include "labeltext.h"
-#include "windowhints.h"
+#include "generated/appinfo.h"
+#include "platform/controls.h"
+#include "platform/design.h"
+#include "platform/fonts.h"
+#include "platform/labeltext.h"
+#include "platform/windowhints.h"
+#include "services/conversions.h"
 
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace {
 

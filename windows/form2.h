@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime.h"
+#include "platform/runtime.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QString>
+
+class QLabel;
+class QPushButton;
 
 // The about window: the game's title, version and date, the author's credit and address. A click on
 // the version label shows a hidden greeting. Borderless and without a task-bar button; cmdOK
@@ -21,14 +22,6 @@ public:
     // The greeting that lblVersion hides.
     static QString greetingText();
 
-    QLabel *lblTitle;
-    QLabel *lblVersion;
-    QLabel *Label1;
-    QLabel *lblDescription;
-    QWidget *Line1;
-    QLabel *Label2;
-    QPushButton *cmdOK;
-
 protected:
     void Form_Load() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,6 +29,14 @@ protected:
 private:
     void cmdOK_Click();
     void lblVersion_Click();
+
+    QLabel *lblTitle;
+    QLabel *lblVersion;
+    QLabel *Label1;
+    QLabel *lblDescription;
+    QWidget *Line1;
+    QLabel *Label2;
+    QPushButton *cmdOK;
 
     bool lblVersionPressed = false;
 };

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "form3.h"
+#include "windows/form3.h"
 
-#include "appinfo.h"
-#include "controls.h"
-#include "design.h"
-#include "fonts.h"
-#include "form1.h"
+#include "generated/appinfo.h"
+#include "platform/controls.h"
+#include "platform/design.h"
+#include "platform/fonts.h"
+#include "windows/form1.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -17,14 +17,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-
-#ifdef BRAMBULYA_BENCH
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <chrono>
-#include <cstdio>
-#endif
 
 namespace {
 
@@ -43,47 +35,6 @@ constexpr qint32 white = 0x00FFFFFF;
 
 // The largest random colour, &H00FFFFFF.
 constexpr double colourRange = 16777215.0;
-
-// Builds for the benchmark (cmake -DBRAMBULYA_BENCH=ON) report on standard error what
-// bench/run.sh measures: the wall-clock time of the first frame, and once a second how many
-// Timer1 ticks have arrived since the load. Other builds count nothing.
-namespace BenchProbe {
-#ifdef BRAMBULYA_BENCH
-long long ticks = 0;
-QElapsedTimer sinceLoad;
-bool painted = false;
-
-void loaded() { sinceLoad.start(); }
-void tick() { ++ticks; }
-void secondTick()
-{
-    std::fprintf(stderr, "bench ticks %lld %lld\n", ticks, static_cast<long long>(sinceLoad.nsecsElapsed()));
-    std::fflush(stderr);
-}
-// Called as the window's first paint begins; reports once the controls are painted as well and
-// the frame has gone to the screen.
-void paint()
-{
-    if (painted)
-        return;
-    painted = true;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            const auto now = std::chrono::system_clock::now().time_since_epoch();
-            std::fprintf(stderr, "bench first-paint %lld\n",
-                         static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-            std::fflush(stderr);
-        },
-        Qt::QueuedConnection);
-}
-#else
-void loaded() {}
-void tick() {}
-void secondTick() {}
-void paint() {}
-#endif
-} // namespace BenchProbe
 
 } // namespace
 
@@ -156,7 +107,6 @@ Form3::Form3(Runtime &runtime)
     Timer1.setTimerType(Qt::PreciseTimer);
     for (const auto &entry : timers)
         entry.timer.start();
-    BenchProbe::loaded();
 }
 
 void Form3::drawOn(Drawing &target)
@@ -193,7 +143,6 @@ void Form3::closeEvent(QCloseEvent *event)
 
 void Form3::paintEvent(QPaintEvent *event)
 {
-    BenchProbe::paint();
     QPainter painter(this);
     layer.paint(painter, event->rect());
 }
@@ -208,7 +157,6 @@ void Form3::stopTimers()
 // edges cut them off.
 void Form3::Timer1_Timer()
 {
-    BenchProbe::tick();
     RandomSource &random = runtime.random();
     random.reseed();
     // One statement per value: the order in which they are drawn is part of the picture.
@@ -298,5 +246,4 @@ void Form3::Timer4_Timer()
     drawing->setTransparentBackground(true);
     drawing->setForeColour(white);
     drawing->print(QStringLiteral("Версия 4.3"));
-    BenchProbe::secondTick();
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "drawinglayer.h"
-#include "runtime.h"
+#include "platform/drawinglayer.h"
+#include "platform/runtime.h"
 
 #include <QTimer>
 

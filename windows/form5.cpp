@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "form5.h"
+#include "windows/form5.h"
 
-#include "controls.h"
-#include "design.h"
-#include "fonts.h"
-#include "labeltext.h"
-#include "pictures.h"
+#include "platform/controls.h"
+#include "platform/design.h"
+#include "platform/fonts.h"
+#include "platform/labeltext.h"
+#include "platform/pictures.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 
 namespace {

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime.h"
+#include "platform/runtime.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QString>
+
+class QLabel;
+class QPushButton;
 
 // The rules window: the rules of the game on a white panel with a light bulb, and cmdOK (or
 // Enter, or Esc) to close it. The player may move and resize it; its controls stay in place.
@@ -18,10 +19,10 @@ public:
     // The rules as Label1's caption holds them: three pieces, runs of blanks between them.
     static QString rulesText();
 
+private:
+    void cmdOK_Click();
+
     QLabel *Picture1; // a picture box: the bulb at its top-left corner, Label1 inside it
     QLabel *Label1;
     QPushButton *cmdOK;
-
-private:
-    void cmdOK_Click();
 };

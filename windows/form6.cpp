@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "form6.h"
+#include "windows/form6.h"
 
-#include "controls.h"
-#include "design.h"
-#include "fonts.h"
-#include "labeltext.h"
-#include "pictures.h"
-#include "windowhints.h"
+#include "platform/controls.h"
+#include "platform/design.h"
+#include "platform/fonts.h"
+#include "platform/labeltext.h"
+#include "platform/pictures.h"
+#include "platform/windowhints.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 
 namespace {

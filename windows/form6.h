@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "runtime.h"
+#include "platform/runtime.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QString>
+
+class QLabel;
+class QPushButton;
 
 // The version-history window, centred on the screen, neither resizable nor movable. Only
 // Command1 closes it; Esc does not.
@@ -18,9 +19,9 @@ public:
     // The history as Label1's caption holds it: eighteen pieces, runs of blanks between them.
     static QString historyText();
 
-    QLabel *Label1;
-    QPushButton *Command1;
-
 private:
     void Command1_Click();
+
+    QLabel *Label1;
+    QPushButton *Command1;
 };

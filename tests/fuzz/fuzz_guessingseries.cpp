@@ -13,10 +13,10 @@
 //   - the series ends: once the input is used up, the player cancels and answers No, and the
 //     summary must follow within a few dialogs.
 
-#include "conversions.h"
-#include "guessingseries.h"
-#include "sayings.h"
+#include "core/guessingseries.h"
+#include "core/sayings.h"
 #include "seriestexts.h"
+#include "services/conversions.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 // QString turns into replacement characters); odd, as little-endian UTF-16 code units taken as
 // they come, lone surrogate halves included.
 
-#include "conversions.h"
+#include "services/conversions.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Plays the built game in a real X session (run it inside x11session.sh), as a player would:
 the splash window first and alone, its button, a guess typed after F8, the information windows
-from F1, Ctrl+H and Ctrl+A, and F4 with the time played, after which the program ends.
+from F1, Ctrl+H and Ctrl+A (with what each asks of the window manager), and F4 with the time
+played, after which the program ends.
 Usage: play.py path/to/brambulya"""
 
 import os
@@ -139,13 +140,39 @@ def play_one_guess(pid, app, main):
         check(field(app, tooltip) == "", "the field %r is empty after the series, not %r" % (tooltip, field(app, tooltip)))
 
 
+def window_manager_hints(wid):
+    """What the window asks of the window manager, read from its X11 properties as the window
+    manager reads them: {"task-bar button": bool, "movable": bool}."""
+    shown = subprocess.run(["xprop", "-id", wid, "_NET_WM_STATE", "_MOTIF_WM_HINTS"], capture_output=True, text=True,
+                           check=True).stdout
+    state = re.search(r"^_NET_WM_STATE\(ATOM\) = (.*)$", shown, re.MULTILINE)
+    skips_task_bar = state is not None and "_NET_WM_STATE_SKIP_TASKBAR" in state.group(1).split(", ")
+    movable = True
+    motif = re.search(r"^_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)$", shown, re.MULTILINE)
+    if motif:
+        flags, functions = (int(value, 0) for value in motif.group(1).split(", ")[:2])
+        if flags & 1:  # the functions field is set
+            listed = bool(functions & 4)  # the move function
+            # With the "all" bit the listed functions are the ones taken away.
+            movable = not listed if functions & 1 else listed
+    return {"task-bar button": not skips_task_bar, "movable": movable}
+
+
+def check_hints(what, wid, expected):
+    hints = window_manager_hints(wid)
+    check(hints == expected, "the %s asks the window manager for %r, not %r" % (what, expected, hints))
+
+
 def information_windows(pid, app, main):
     key("F1", window=main)
-    window_titled(pid, "Правила игры...")
+    check_hints("rules window", window_titled(pid, "Правила игры..."), {"task-bar button": True, "movable": True})
     key("ctrl+h", window=main)
-    window_titled(pid, "История создания игры")
+    check_hints("history window", window_titled(pid, "История создания игры"),
+                {"task-bar button": True, "movable": False})
     key("ctrl+a", window=main)
     wait_for("the about window", lambda: titles_of(pid).count(TITLE) == 2)
+    about, = [wid for wid, (title, *_) in windows_of(pid).items() if title == TITLE and wid != main]
+    check_hints("about window", about, {"task-bar button": False, "movable": True})
     key("F1", window=main)
     time.sleep(0.5)  # give a second rules window, were there one, the time to map
     check(titles_of(pid).count("Правила игры...") == 1, "F1 again brings the rules window forward, no second one")

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "systemclock.h"
+#include "services/systemclock.h"
 
 #include <QTime>
 

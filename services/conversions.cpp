@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "conversions.h"
+#include "services/conversions.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "services.h"
+#include "services/services.h"
 
 // The local time of day, read afresh for every component.
 class SystemClock final : public Clock
