@@ -10,8 +10,10 @@ inline constexpr int normal = 400;
 inline constexpr int bold = 700;
 
 // A design font by face, size in points and weight (400 normal, 700 bold). A face this machine
-// lacks is replaced by a font Debian ships with Cyrillic letters: "MS Sans Serif" by Liberation
-// Sans, "Verdana" by DejaVu Sans, "Courier New" by Liberation Mono.
+// lacks, or has without Cyrillic letters or only as a raster font, is replaced: "MS Sans Serif" by
+// Windows' TrueType "Microsoft Sans Serif", and where that is missing too by a font Debian ships
+// with Cyrillic letters: "MS Sans Serif" by Liberation Sans, "Verdana" by DejaVu Sans, "Courier
+// New" by Liberation Mono.
 QFont design(const QString &face, qreal points, int weight = normal, bool italic = false);
 
 // The family that stands in for a design face here.
