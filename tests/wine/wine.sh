@@ -4,6 +4,9 @@
 # emulator for the Windows build.
 #   wine.sh PREFIX DLLDIRS -- program.exe [args...]   runs the program and returns its exit code
 #   wine.sh PREFIX DLLDIRS --prepare                  makes the prefix ready, once
+#   wine.sh PREFIX DLLDIRS --host -- command [args]   runs a command of the build machine that
+#                                                     drives Windows programs itself, with the
+#                                                     prefix, its display and WINEPATH set
 #   wine.sh PREFIX DLLDIRS --end                      ends the prefix's Wine server, its processes
 #                                                     and its X display
 # DLLDIRS are the build machine's folders with the DLLs the programs load (Qt's bin, the gcc
@@ -88,6 +91,7 @@ end_all() {
 case "$action" in
     --prepare) prepare; exit 0 ;;
     --end) end_all; exit 0 ;;
+    --host) [ "${1:-}" = -- ] && shift ;;
     --) ;;
     *) echo "$0: unknown action $action" >&2; exit 2 ;;
 esac
@@ -114,6 +118,10 @@ if [ "${QT_QPA_PLATFORM:-}" = offscreen ] && [ -z "${QT_QPA_FONTDIR:-}" ]; then
     export WINEQT_QPA_FONTDIR='C:\windows\Fonts'
 fi
 export WINEQT_FORCE_STDERR_LOGGING=1
+
+if [ "$action" = --host ]; then
+    exec "$@"
+fi
 
 program=$1
 shift
