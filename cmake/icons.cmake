@@ -11,16 +11,31 @@ set(BRAMBULYA_ICO_SIZES 16 24 32 48 64 128 256)
 set(BRAMBULYA_ICON_DIR "${CMAKE_BINARY_DIR}/packaging/hicolor")
 set(BRAMBULYA_ICO "${CMAKE_BINARY_DIR}/packaging/${PROJECT_NAME}.ico")
 
-# A build-time tool, never installed. It uses QImage only, so it needs no display.
-add_executable(brambulya_icontool "${PROJECT_SOURCE_DIR}/tools/icontool.cpp")
-target_link_libraries(brambulya_icontool PRIVATE Qt6::Gui)
-
-# On Windows the tool finds Qt's DLLs beside Qt's own programs.
-set(icontool_command brambulya_icontool)
-if(WIN32)
-    set(icontool_command
-        "${CMAKE_COMMAND}" -E env --modify "PATH=path_list_prepend:$<TARGET_FILE_DIR:Qt6::Gui>"
-        $<TARGET_FILE:brambulya_icontool>)
+# A build-time tool, never installed. It uses QImage only, so it needs no display. A cross build
+# runs it on the build machine, so there it is built apart, with the build machine's compiler and Qt.
+if(CMAKE_CROSSCOMPILING)
+    include(ExternalProject)
+    set(icontool_dir "${CMAKE_BINARY_DIR}/hosttools")
+    ExternalProject_Add(brambulya_icontool
+        SOURCE_DIR "${PROJECT_SOURCE_DIR}/cmake/hosttools"
+        BINARY_DIR "${icontool_dir}"
+        CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
+        BUILD_BYPRODUCTS "${icontool_dir}/brambulya_icontool"
+        INSTALL_COMMAND ""
+        BUILD_ALWAYS ON)
+    set(icontool_command "${icontool_dir}/brambulya_icontool")
+    set(icontool_depends brambulya_icontool "${icontool_dir}/brambulya_icontool")
+else()
+    add_executable(brambulya_icontool "${PROJECT_SOURCE_DIR}/tools/icontool.cpp")
+    target_link_libraries(brambulya_icontool PRIVATE Qt6::Gui)
+    set(icontool_command brambulya_icontool)
+    set(icontool_depends brambulya_icontool)
+    # On Windows the tool finds Qt's DLLs beside Qt's own programs.
+    if(WIN32)
+        set(icontool_command
+            "${CMAKE_COMMAND}" -E env --modify "PATH=path_list_prepend:$<TARGET_FILE_DIR:Qt6::Gui>"
+            $<TARGET_FILE:brambulya_icontool>)
+    endif()
 endif()
 
 set(icon_files "")
@@ -32,13 +47,13 @@ add_custom_command(
     OUTPUT ${icon_files}
     COMMAND ${icontool_command} png "${BRAMBULYA_ICON_SOURCE}" "${BRAMBULYA_ICON_DIR}" "${BRAMBULYA_APP_ID}"
             ${BRAMBULYA_ICON_SIZES}
-    DEPENDS brambulya_icontool "${BRAMBULYA_ICON_SOURCE}"
+    DEPENDS ${icontool_depends} "${BRAMBULYA_ICON_SOURCE}"
     COMMENT "Scaling the application icon for the hicolor theme"
     VERBATIM)
 add_custom_command(
     OUTPUT "${BRAMBULYA_ICO}"
     COMMAND ${icontool_command} ico "${BRAMBULYA_ICON_SOURCE}" "${BRAMBULYA_ICO}" ${BRAMBULYA_ICO_SIZES}
-    DEPENDS brambulya_icontool "${BRAMBULYA_ICON_SOURCE}"
+    DEPENDS ${icontool_depends} "${BRAMBULYA_ICON_SOURCE}"
     COMMENT "Making the Windows icon file"
     VERBATIM)
 add_custom_target(brambulya_icons ALL DEPENDS ${icon_files} "${BRAMBULYA_ICO}")

@@ -30,14 +30,20 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object)
 
 bool Application::installQtRussian(QApplication &app)
 {
+    // Where Qt keeps its translations; the Windows program carries its own copy in "translations"
+    // beside it.
+    const QStringList folders = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                 QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
     auto *translator = new QTranslator(&app);
-    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
+    for (const QString &folder : folders) {
+        if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             folder)) {
+            QApplication::installTranslator(translator);
+            return true;
+        }
     }
-    QApplication::installTranslator(translator);
-    return true;
+    delete translator;
+    return false;
 }
 
 void Application::prepare(QApplication &app)

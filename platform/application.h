@@ -10,8 +10,9 @@ namespace Application {
 // to, and windows that present themselves to screen readers as windows.
 void prepare(QApplication &app);
 
-// Loads Qt's Russian translation, when it is installed, for the texts Qt draws itself (a text
-// box's context menu, say). Returns whether it was found.
+// Loads Qt's Russian translation, when it is installed (with Qt, or in "translations" beside the
+// program), for the texts Qt draws itself (a text box's context menu, say). Returns whether it was
+// found.
 bool installQtRussian(QApplication &app);
 
 } // namespace Application

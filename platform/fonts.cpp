@@ -3,20 +3,45 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// A family that can show the game's texts at any design size: Cyrillic letters, and outlines. A
+// raster face (Windows' own "MS Sans Serif" is one) comes in a few pixel sizes only and, outside
+// a Russian Windows, without Cyrillic: Qt would draw it at another size or take the letters from
+// some other font.
+bool drawable(const QString &family)
+{
+    return QFontDatabase::hasFamily(family) && QFontDatabase::isSmoothlyScalable(family) &&
+           QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic);
+}
+
+} // namespace
 
 QString Fonts::familyFor(const QString &face)
 {
-    static const QHash<QString, QString> substitutes = {
-        {msSansSerif, QStringLiteral("Liberation Sans")},
-        {verdana, QStringLiteral("DejaVu Sans")},
-        {courierNew, QStringLiteral("Liberation Mono")},
+    // Where the face itself cannot serve, in order of preference.
+    static const QHash<QString, QStringList> substitutes = {
+        {msSansSerif, {microsoftSansSerif, liberationSans}},
+        {verdana, {dejaVuSans}},
+        {courierNew, {liberationMono}},
     };
     // Asked once per face; the font database does not change while the game runs.
     static QHash<QString, QString> resolved;
     const auto known = resolved.constFind(face);
     if (known != resolved.cend())
         return known.value();
-    const QString family = QFontDatabase::hasFamily(face) ? face : substitutes.value(face, face);
+    const QStringList candidates = QStringList{face} + substitutes.value(face);
+    auto found = std::find_if(candidates.cbegin(), candidates.cend(), drawable);
+    // With none of them fit, the first one there is, and Qt's own choice beyond that.
+    if (found == candidates.cend())
+        found = std::find_if(candidates.cbegin(), candidates.cend(), [](const QString &family) {
+            return QFontDatabase::hasFamily(family);
+        });
+    const QString family = found == candidates.cend() ? face : *found;
     resolved.insert(face, family);
     return family;
 }

@@ -6,6 +6,9 @@
 #ifdef BRAMBULYA_HAVE_XCB
 #include "platform/windowhints_x11.h"
 #endif
+#ifdef BRAMBULYA_HAVE_WIN32
+#include "platform/windowhints_win.h"
+#endif
 
 #include <QGuiApplication>
 
@@ -16,6 +19,11 @@ namespace {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+[[maybe_unused]] bool onWindows()
+{
+    return QGuiApplication::platformName() == QLatin1String("windows");
+}
+
 } // namespace
 
 void WindowHints::askNotMovable([[maybe_unused]] QWidget *window)
@@ -24,6 +32,10 @@ void WindowHints::askNotMovable([[maybe_unused]] QWidget *window)
     if (onX11())
         X11::takeAwayMove(window);
 #endif
+#ifdef BRAMBULYA_HAVE_WIN32
+    if (onWindows())
+        Win::takeAwayMove(window);
+#endif
 }
 
 void WindowHints::askNoTaskBarButton([[maybe_unused]] QWidget *window)
@@ -31,5 +43,9 @@ void WindowHints::askNoTaskBarButton([[maybe_unused]] QWidget *window)
 #ifdef BRAMBULYA_HAVE_XCB
     if (onX11())
         X11::skipTaskBar(window);
+#endif
+#ifdef BRAMBULYA_HAVE_WIN32
+    if (onWindows())
+        Win::skipTaskBar(window);
 #endif
 }

@@ -4,6 +4,8 @@
 # everything is in place it only checks and returns.
 #   scripts/setup-debian.sh build   what building and playing need
 #   scripts/setup-debian.sh test    that, and what the tests need (Xvfb, window manager, ...)
+#   scripts/setup-debian.sh windows what building Qt and the game for Windows, packing and testing
+#                                   the Windows release need (scripts/windows.sh)
 set -euo pipefail
 
 build_packages=(
@@ -24,11 +26,18 @@ test_packages=(
     binutils-mingw-w64-x86-64                  # compiling the Windows resources (windres)
     clang-14 libclang-rt-14-dev                # the fuzz targets (libFuzzer)
 )
+windows_packages=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64  # cross toolchain
+    dpkg-dev xz-utils perl                     # unpacking Debian's Qt source and building it
+    wine wine64 fonts-wine                     # running the Windows programs in the tests
+    nsis zip                                   # the installer and the zip
+)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
     test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+    windows) wanted=("${build_packages[@]}" "${windows_packages[@]}") ;;
+    *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -43,5 +52,5 @@ echo "Installing: ${missing[*]}"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"

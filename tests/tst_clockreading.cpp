@@ -79,6 +79,8 @@ void TestClockReading::startAndExitTakeOneReadingEach()
     processDeferredDeletes();
     QVERIFY(form1->isVisible());
 
+    // Only what the exit shows counts; the splash window's animation reseeds as it runs.
+    log.entries.clear();
     clock.setReadings(atExit);
     clock.readings = 0;
     control<QAction>(form1, "Exit")->trigger();

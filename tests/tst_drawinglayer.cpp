@@ -332,7 +332,8 @@ void TestDrawingLayer::repaintsAreGatheredAndCoverOnlyChanges()
 {
     Surface surface;
     surface.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&surface));
+    // Shown, mapped and given the focus by the window manager, whose exposures are then over.
+    QVERIFY(QTest::qWaitForWindowActive(&surface));
     QTRY_VERIFY(surface.paints > 0);
     QCoreApplication::processEvents();
     surface.paints = 0;

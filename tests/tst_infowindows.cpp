@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -617,7 +618,10 @@ void TestInfoWindows::blanksGiveWayToLineBreaksWhereTheyFail_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("asBuilt"); // whether the caption's blanks alone give the lines
+    // Whether the caption's blanks alone give the lines: measured with Liberation Sans as FreeType
+    // lays it out (Linux). Windows' own layout of the same font is a little wider; there, and with
+    // other fonts, only the lines are checked.
+    QTest::addColumn<bool>("asBuilt");
 
     // At the design widths, the history's runs of blanks fill their lines; the rules' first run
     // is too short to push the postscript onto a new line.
@@ -645,7 +649,9 @@ void TestInfoWindows::blanksGiveWayToLineBreaksWhereTheyFail()
     label.setWordWrap(true);
     label.resize(width, 1000);
     label.setText(LabelText::shown(pieces, label.font(), width));
-    QCOMPARE(label.text() == caption, asBuilt);
+    if (QFontInfo(label.font()).family() == QLatin1String("Liberation Sans") &&
+        QGuiApplication::platformName() != QLatin1String("windows"))
+        QCOMPARE(label.text() == caption, asBuilt);
     QString mismatch;
     QVERIFY2(!linesPerPiece(shownLines(&label), piecesOf(caption), &mismatch).isEmpty(), qPrintable(mismatch));
 }

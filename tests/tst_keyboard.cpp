@@ -67,8 +67,6 @@ void TestKeyboard::playsFromTheSplashThroughTheHistoryWindow()
     const auto pressButton = [key](QWidget *window) {
         pressKey(window, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     };
-    random.values << secretValue(50);
-
     // The splash window: its start button hands over to the main window.
     form1 = runtime->load<Form1>();
     QPointer<Form3> splash = runtime->loaded<Form3>();
@@ -81,7 +79,10 @@ void TestKeyboard::playsFromTheSplashThroughTheHistoryWindow()
     QVERIFY2(!runtime->loaded<Form3>(), "the splash window's button was not pressed");
     QVERIFY(form1->isVisible());
 
-    // A series: a cancelled guess and going on, a right guess, no more games.
+    // A series: a cancelled guess and going on, a right guess, no more games. The secret is queued
+    // only now, as the splash window's animation draws from the same generator while it runs.
+    random.values.clear();
+    random.values << secretValue(50);
     form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form1));
     DialogDriver driver(form1);

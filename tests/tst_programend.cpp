@@ -12,12 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
+#include <thread>
 
 namespace {
 
@@ -38,28 +37,20 @@ class Player : public QObject
 public:
     explicit Player(Runtime &runtime)
         : m_runtime(runtime)
-        , m_input(STDIN_FILENO, QSocketNotifier::Read)
     {
-        connect(&m_input, &QSocketNotifier::activated, this, &Player::readInput);
         connect(&m_runtime, &Runtime::allUnloaded, this, [this] { m_ending = true; });
+        // Standard input is read on a thread of its own, which hands each line to the event loop:
+        // a socket notifier would watch a pipe on Unix only. The thread ends with the process.
+        std::thread([this] {
+            char line[256];
+            while (std::fgets(line, sizeof line, stdin)) {
+                const QString action = QString::fromUtf8(line).trimmed();
+                QMetaObject::invokeMethod(this, [this, action] { perform(action); }, Qt::QueuedConnection);
+            }
+        }).detach();
     }
 
 private:
-    void readInput()
-    {
-        char buffer[256];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count <= 0) {
-            m_input.setEnabled(false);
-            return;
-        }
-        m_pending.append(buffer, count);
-        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
-            const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
-            m_pending.remove(0, end + 1);
-            perform(line);
-        }
-    }
 
     QWidget *window(const QString &className) const
     {
@@ -115,8 +106,6 @@ private:
     }
 
     Runtime &m_runtime;
-    QSocketNotifier m_input;
-    QByteArray m_pending;
     DialogDriver m_dialogs;
     bool m_ending = false;
 };

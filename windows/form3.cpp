@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/design.h"
 #include "platform/fonts.h"
+#include "platform/windowhints.h"
 #include "windows/form1.h"
 
 #include <QCloseEvent>
@@ -116,6 +117,10 @@ Form3::Form3(Runtime &runtime)
     Timer1.setTimerType(Qt::PreciseTimer);
     for (const auto &entry : timers)
         entry.timer.start();
+
+    // Where the splash type alone does not keep it off the task bar (Windows), as the about
+    // window is kept off it.
+    WindowHints::askNoTaskBarButton(this);
 }
 
 void Form3::drawOn(Drawing &target)

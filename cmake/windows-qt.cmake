@@ -1,0 +1,22 @@
+# SPDX-License-Identifier: MIT
+# Toolchain of the preset `windows`: Qt built for Windows by scripts/windows.sh, on top of the
+# mingw-w64 toolchain in this folder. Qt's prefix is BRAMBULYA_QT_WINDOWS (a cache variable, or
+# the environment variable of that name), by default where scripts/windows.sh puts it.
+if(NOT BRAMBULYA_QT_WINDOWS)
+    if(DEFINED ENV{BRAMBULYA_QT_WINDOWS} AND NOT "$ENV{BRAMBULYA_QT_WINDOWS}" STREQUAL "")
+        set(BRAMBULYA_QT_WINDOWS "$ENV{BRAMBULYA_QT_WINDOWS}")
+    else()
+        set(BRAMBULYA_QT_WINDOWS "$ENV{HOME}/.cache/brambulya/qt-6.4.2-x86_64-w64-mingw32")
+    endif()
+endif()
+set(BRAMBULYA_QT_WINDOWS "${BRAMBULYA_QT_WINDOWS}" CACHE PATH "Qt built for x86_64-w64-mingw32")
+# Checks compile small projects with this file again; they need the prefix too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BRAMBULYA_QT_WINDOWS)
+
+if(NOT EXISTS "${BRAMBULYA_QT_WINDOWS}/lib/cmake/Qt6/qt.toolchain.cmake")
+    message(FATAL_ERROR "No Qt for Windows in ${BRAMBULYA_QT_WINDOWS}: run scripts/windows.sh, "
+                        "or point BRAMBULYA_QT_WINDOWS at one")
+endif()
+# Qt's toolchain file loads the one Qt was built with by the path it had then; this clone's own.
+set(QT_CHAINLOAD_TOOLCHAIN_FILE "${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake")
+include("${BRAMBULYA_QT_WINDOWS}/lib/cmake/Qt6/qt.toolchain.cmake")

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Windows release on a Debian 12 machine: installs what is missing, builds Qt for
+# x86_64-w64-mingw32 once from Debian's own qt6-base source, cross-builds the game (preset
+# `windows`, in build/windows/) and packs the zip and the installer there.
+#
+#   scripts/windows.sh            everything
+#   scripts/windows.sh qt         only make sure the Windows Qt is built
+#
+# The Windows Qt is kept outside the clone, in
+#   ${BRAMBULYA_QT_WINDOWS:-$HOME/.cache/brambulya/qt-6.4.2-x86_64-w64-mingw32}
+# It is built in a temporary folder beside that path and moved into place only when complete;
+# once there, later runs use it as it is. BRAMBULYA_JOBS (default 8) sets the parallel jobs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+fail() {
+    echo "scripts/windows.sh: $*" >&2
+    exit 1
+}
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+jobs=${BRAMBULYA_JOBS:-8}
+qt_version=6.4.2
+triplet=x86_64-w64-mingw32
+toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+qt_prefix=$(realpath -m "${BRAMBULYA_QT_WINDOWS:-$HOME/.cache/brambulya/qt-$qt_version-$triplet}")
+export BRAMBULYA_QT_WINDOWS="$qt_prefix"
+
+# 1. Debian's packages: the cross toolchain, the host Qt (its moc, rcc and uic serve the Windows
+# build too), Wine, NSIS and zip.
+scripts/setup-debian.sh windows >&2 || fail "could not install the Debian packages the Windows build needs"
+for tool in $triplet-gcc-posix $triplet-g++-posix $triplet-windres $triplet-objdump $triplet-strip \
+            makensis wine zip dpkg-source; do
+    command -v "$tool" >/dev/null || fail "$tool is missing after installing the packages"
+done
+
+# The host Qt's version is the one the Windows Qt is built from: moc and rcc must match it.
+host_qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools 2>/dev/null) ||
+    fail "Debian's Qt 6 host tools (qt6-base-dev-tools) are not installed"
+case "$host_qt_version" in
+    $qt_version+*) ;;
+    *) fail "Debian's Qt is $host_qt_version, the Windows build needs $qt_version" ;;
+esac
+
+# A deb-src entry for each Debian archive the machine already takes its packages from, written
+# to a file of its own. One-line entries (sources.list) become one-line entries, deb822 stanzas
+# (*.sources) deb822 stanzas; entries that are not Debian's archive are left out.
+add_deb_src() {
+    local lists=() sources=()
+    [ -f /etc/apt/sources.list ] && lists+=(/etc/apt/sources.list)
+    for file in /etc/apt/sources.list.d/*.list; do
+        [ -f "$file" ] && [ "${file##*/}" != brambulya-deb-src.list ] && lists+=("$file")
+    done
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] && [ "${file##*/}" != brambulya-deb-src.sources ] && sources+=("$file")
+    done
+    local one_line="" deb822=""
+    if [ ${#lists[@]} -gt 0 ]; then
+        one_line=$(awk '$1 == "deb" && $0 ~ /\/debian(-security)?\/?[ \]]/ { $1 = "deb-src"; print }' "${lists[@]}")
+    fi
+    if [ ${#sources[@]} -gt 0 ]; then
+        # deb822: paragraphs apart by blank lines; only the Types field changes, the rest (an
+        # inline key included) is kept as it stands.
+        deb822=$(awk '
+            function flush() {
+                if (types ~ /(^|[ \t])deb([ \t]|$)/ && uris ~ /\/debian(-security)?\/?([ \t]|$)/ && !disabled) {
+                    if (out != "") out = out "\n"
+                    out = out "Types: deb-src\n" body
+                }
+                types = ""; uris = ""; body = ""; disabled = 0
+            }
+            /^#/ { next }
+            /^[ \t]*$/ { flush(); next }
+            {
+                if ($0 ~ /^[Tt]ypes:/) { types = substr($0, 7); next }
+                if ($0 ~ /^URIs:/) uris = substr($0, 6) " "
+                if ($0 ~ /^[Ee]nabled:[ \t]*no/) disabled = 1
+                body = body $0 "\n"
+            }
+            END { flush(); printf "%s", out }' "${sources[@]}")
+    fi
+    [ -n "$one_line$deb822" ] || fail "no Debian archive found in the machine's APT sources to add a deb-src entry for"
+    echo "Adding deb-src entries for the machine's Debian archive" >&2
+    if [ -n "$one_line" ]; then
+        printf '# Source packages of the Debian archive the machine uses, for scripts/windows.sh (apt-get source qt6-base).\n%s\n' \
+            "$one_line" | "${as_root[@]}" tee /etc/apt/sources.list.d/brambulya-deb-src.list >/dev/null
+    fi
+    if [ -n "$deb822" ]; then
+        printf '# Source packages of the Debian archive the machine uses, for scripts/windows.sh (apt-get source qt6-base).\n%s\n' \
+            "$deb822" | "${as_root[@]}" tee /etc/apt/sources.list.d/brambulya-deb-src.sources >/dev/null
+    fi
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q >&2 ||
+        fail "apt-get update failed after adding the deb-src entries"
+}
+
+# The patches of Debian's source package that touch the parts of Qt built here must be in the
+# unpacked tree (dpkg-source applies them all): each one reverses cleanly.
+check_patches() {
+    local src=$1 patch applied=0
+    [ -f "$src/debian/patches/series" ] || fail "Debian's qt6-base source has no patch series"
+    while read -r patch _; do
+        case "$patch" in ''|'#'*) continue ;; esac
+        grep -Eq '^\+\+\+ [^/]*/src/(corelib|gui|widgets|testlib|plugins/(platforms|styles)/(windows|offscreen|windowsvista)|3rdparty/(harfbuzz|freetype|libpng|zlib|pcre|double-conversion))' \
+            "$src/debian/patches/$patch" || continue
+        patch -d "$src" -p1 -R --dry-run -s -f <"$src/debian/patches/$patch" >/dev/null ||
+            fail "Debian's patch $patch is not applied in the unpacked qt6-base source"
+        echo "Applied: $patch" >&2
+        applied=$((applied + 1))
+    done <"$src/debian/patches/series"
+    echo "$applied of Debian's patches touch the modules built here, all applied" >&2
+}
+
+build_qt() {
+    local parent work
+    parent=$(dirname "$qt_prefix")
+    mkdir -p "$parent"
+    work=$(mktemp -d "$parent/.qt-build.XXXXXX")
+    # An interrupted build leaves no half Qt behind: only a complete install is moved into place.
+    trap 'rm -rf "$work"' EXIT
+    local started=$SECONDS
+    local source_version=$host_qt_version
+    if ! (cd "$work" && apt-get source --print-uris -qq "qt6-base=$source_version" >/dev/null 2>&1); then
+        add_deb_src
+    fi
+    echo "Fetching Debian's qt6-base $source_version source" >&2
+    (cd "$work" && apt-get source -q "qt6-base=$source_version" >"$work/source.log" 2>&1) ||
+        { tail -5 "$work/source.log" >&2; fail "apt-get source qt6-base=$source_version failed (no deb-src for it in the machine's archive?)"; }
+    local src
+    src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "qt6-base-*" | head -n 1)
+    [ -n "$src" ] && [ -f "$src/configure" ] || fail "apt-get source did not unpack qt6-base"
+    check_patches "$src"
+
+    echo "Configuring Qt $qt_version for $triplet (log: $work/configure.log)" >&2
+    mkdir "$work/build"
+    # Only what the game and its tests use. Debian's tarball has no wintab (tablet events off);
+    # DirectWrite 3 goes with Direct2D, which stays on.
+    local options=(-prefix "$qt_prefix"
+        -release -shared -nomake tests -nomake examples
+        -no-opengl -no-dbus -no-icu -no-libjpeg
+        -no-feature-tabletevent -no-feature-network -no-feature-sql -no-feature-concurrent
+        -no-feature-xml -no-feature-printsupport
+        -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
+        -qt-host-path /usr
+        -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+    (cd "$work/build" && "$src/configure" "${options[@]}") >"$work/configure.log" 2>&1 ||
+        { tail -20 "$work/configure.log" >&2; fail "configuring Qt for Windows failed"; }
+    echo "Building Qt with $jobs jobs (log: $work/build.log)" >&2
+    cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+        { grep -m 10 -B 2 -A 8 'error' "$work/build.log" >&2 || tail -30 "$work/build.log" >&2; fail "building Qt for Windows failed"; }
+    DESTDIR="$work/stage" cmake --install "$work/build" >"$work/install.log" 2>&1 ||
+        { tail -20 "$work/install.log" >&2; fail "installing Qt for Windows failed"; }
+    local staged="$work/stage$qt_prefix"
+    [ -f "$staged/bin/Qt6Widgets.dll" ] && [ -f "$staged/plugins/platforms/qwindows.dll" ] ||
+        fail "the Windows Qt build is incomplete"
+    # The licence texts, shipped with the DLLs, and a note of the source it was built from.
+    mkdir -p "$staged/share/licenses"
+    cp -r "$src/LICENSES" "$staged/share/licenses/qtbase"
+    cp "$src/debian/copyright" "$staged/share/licenses/qtbase/debian-copyright"
+    {
+        echo "Debian source package qt6-base $source_version, configured for $triplet with:"
+        echo "  configure ${options[*]}"
+        echo "Debian patches applied:"
+        grep -v '^#' "$src/debian/patches/series" | sed '/^$/d; s/^/  /'
+    } >"$staged/BUILT-FROM.txt"
+    rm -rf "$qt_prefix"
+    mv "$staged" "$qt_prefix"
+    rm -rf "$work"
+    trap - EXIT
+    echo "Qt for Windows is in $qt_prefix ($((SECONDS - started)) s)" >&2
+}
+
+# 2. Qt for Windows, once.
+if [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$qt_prefix/bin/Qt6Widgets.dll" ]; then
+    echo "Using the Windows Qt in $qt_prefix" >&2
+else
+    build_qt
+fi
+[ "${1:-}" = qt ] && exit 0
+
+# 3. The game, cross-built, and its packages.
+cmake --preset windows >/dev/null
+cmake --build --preset windows
