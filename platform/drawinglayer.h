@@ -59,10 +59,6 @@ public:
     // For the window's paint event: the part of the drawing that the event exposes.
     void paint(QPainter &painter, const QRect &exposed) const;
 
-    const QImage &image() const { return m_image; }
-    // The font the next print uses.
-    const QFont &font() const { return m_font; }
-
     // The pixel that holds the point at x, y twips.
     static QPoint pixelAt(float x, float y);
     // A length in twips to whole pixels, to the nearest.

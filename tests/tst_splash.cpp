@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -48,10 +49,11 @@ public:
         : layer(surface, QSize(6090, 2070), Design::colour(Design::menuTextColour),
                 Fonts::design(Design::Font{Fonts::msSansSerif, 12, Fonts::normal, true}))
     {
+        surface.resize(406, 138);
     }
 
     // The version text as Timer4 prints it: white, 12 points, in the window's face.
-    const QImage &version(int x, int y)
+    QImage version(int x, int y)
     {
         layer.clear();
         layer.setCurrentPosition(x, y);
@@ -60,7 +62,16 @@ public:
         layer.setTransparentBackground(true);
         layer.setForeColour(16777215);
         layer.print(QStringLiteral("Версия 4.3"));
-        return layer.image();
+        return image();
+    }
+
+    // The drawing as a window paints it.
+    QImage image() const
+    {
+        QImage image(surface.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        layer.paint(painter, image.rect());
+        return image;
     }
 
     QWidget surface;
@@ -387,7 +398,7 @@ void TestSplash::versionTickClearsThenPrintsInWhite()
     draws({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.01f});
     fire(splash, "Timer1");
     ExpectedDrawing expected;
-    QVERIFY(drawingOf(splash) != expected.layer.image());
+    QVERIFY(drawingOf(splash) != expected.image());
     log.entries.clear();
 
     fire(splash, "Timer4");
@@ -399,7 +410,7 @@ void TestSplash::versionTickClearsThenPrintsInWhite()
     expected.layer.setTransparentBackground(true);
     expected.layer.setForeColour(16777215);
     expected.layer.print(QStringLiteral("Версия 4.3"));
-    QCOMPARE(drawingOf(splash), expected.layer.image());
+    QCOMPARE(drawingOf(splash), expected.image());
 }
 
 void TestSplash::titleTickPrintsInANewColour_data()
@@ -436,7 +447,7 @@ void TestSplash::titleTickPrintsInANewColour()
     expected.layer.setTransparentBackground(true);
     expected.layer.setForeColour(colour);
     expected.layer.print(QStringLiteral("Игра 'Брамбуля'"));
-    QCOMPARE(drawingOf(splash), expected.layer.image());
+    QCOMPARE(drawingOf(splash), expected.image());
 }
 
 void TestSplash::circleTickTakesItsValuesInOrder()
@@ -457,7 +468,7 @@ void TestSplash::circleTickTakesItsValuesInOrder()
     ExpectedDrawing expected;
     expected.layer.circle(3500, 750, 75, 2097152);
     expected.layer.point(3000, 375, 16777215);
-    QCOMPARE(drawingOf(splash), expected.layer.image());
+    QCOMPARE(drawingOf(splash), expected.image());
 
     // Every tick draws one circle and one point, nothing more: ten ticks, each with its own
     // circle and point along the window.
@@ -475,7 +486,7 @@ void TestSplash::circleTickTakesItsValuesInOrder()
         fire(splash, "Timer1");
     QCOMPARE(log.entries.filter(QStringLiteral("reseed")).size(), 2 * 10);
     QCOMPARE(log.entries.size(), 10 * 8);
-    QCOMPARE(drawingOf(splash), expected.layer.image());
+    QCOMPARE(drawingOf(splash), expected.image());
 }
 
 void TestSplash::realWindowPaintsTheDrawingWhereItBelongs()
