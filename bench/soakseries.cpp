@@ -165,7 +165,10 @@ int main(int argc, char *argv[])
         Form1 *main = runtime.loaded<Form1>();
         if (!splash || !main)
             fail(QStringLiteral("the splash window and the hidden main window are not loaded"));
-        splash->Command1_Click();
+        auto *play = splash->findChild<QAbstractButton *>(QStringLiteral("Command1"));
+        if (!play)
+            fail(QStringLiteral("no Command1 button on the splash window"));
+        play->click();
         QAction *newGame = main->findChild<QAction *>(QStringLiteral("New_game"));
         if (!newGame)
             fail(QStringLiteral("no New_game menu item"));

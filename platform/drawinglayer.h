@@ -16,36 +16,6 @@
 class QPainter;
 class QWidget;
 
-// The drawing operations. Coordinates are twips in the window's client area (origin top-left,
-// y downwards), always absolute; colours are 32-bit &H00BBGGRR values. Whatever falls outside the
-// client area is cut off.
-class Drawing
-{
-public:
-    virtual ~Drawing() = default;
-
-    // Fills the client area with the back colour, wiping everything drawn or printed; the
-    // window's controls are not part of the drawing and stay as they are.
-    virtual void clear() = 0;
-    // The outline of a full circle, one pixel wide, not filled. Any radius from 0 up.
-    virtual void circle(float x, float y, float radius, qint32 colour) = 0;
-    // Sets the one pixel at x, y.
-    virtual void point(float x, float y, qint32 colour) = 0;
-
-    // The settings the next print uses.
-    // Top-left corner of the next printed text.
-    virtual void setCurrentPosition(float x, float y) = 0;
-    // An empty face keeps the window's own face.
-    virtual void setFontFace(const QString &face) = 0;
-    // Only the size changes; the style and weight stay as the window's font has them.
-    virtual void setFontSize(float points) = 0;
-    // When on, printing paints only the letters and leaves what lies behind them.
-    virtual void setTransparentBackground(bool on) = 0;
-    virtual void setForeColour(qint32 colour) = 0;
-    // One line of text at the current position.
-    virtual void print(const QString &text) = 0;
-};
-
 // A colour worked out as a double becomes a 32-bit &H00BBGGRR value by rounding to the nearest
 // whole number, a half going to the even neighbour: 0.5 gives 0, 1.5 and 2.5 give 2.
 qint32 roundColour(double value);
@@ -54,29 +24,40 @@ qint32 roundColour(double value);
 // from its paint event (paint()), under its child controls, so what is drawn survives a repaint
 // until the next clear. Changes are gathered and the window is asked to repaint them at most
 // about 60 times a second, however often something is drawn.
-class DrawingLayer final : public Drawing
+class DrawingLayer final
 {
 public:
     // surface: the window that paints the layer. sizeTwips: its client area. windowFont: the
     // window's design font, which printing starts from.
     DrawingLayer(QWidget &surface, QSize sizeTwips, const QColor &backColour, const QFont &windowFont);
 
-    void clear() override;
-    void circle(float x, float y, float radius, qint32 colour) override;
-    void point(float x, float y, qint32 colour) override;
-    void setCurrentPosition(float x, float y) override;
-    void setFontFace(const QString &face) override;
-    void setFontSize(float points) override;
-    void setTransparentBackground(bool on) override;
-    void setForeColour(qint32 colour) override;
-    void print(const QString &text) override;
+    // The drawing operations. Coordinates are twips in the window's client area (origin top-left,
+    // y downwards), always absolute; colours are 32-bit &H00BBGGRR values. Whatever falls outside
+    // the client area is cut off.
+
+    // Fills the client area with the back colour, wiping everything drawn or printed; the
+    // window's controls are not part of the drawing and stay as they are.
+    void clear();
+    // The outline of a full circle, one pixel wide, not filled. Any radius from 0 up.
+    void circle(float x, float y, float radius, qint32 colour);
+    // Sets the one pixel at x, y.
+    void point(float x, float y, qint32 colour);
+
+    // The settings the next print uses.
+    // Top-left corner of the next printed text.
+    void setCurrentPosition(float x, float y);
+    // An empty face keeps the window's own face.
+    void setFontFace(const QString &face);
+    // Only the size changes; the style and weight stay as the window's font has them.
+    void setFontSize(float points);
+    // When on, printing paints only the letters and leaves what lies behind them.
+    void setTransparentBackground(bool on);
+    void setForeColour(qint32 colour);
+    // One line of text at the current position.
+    void print(const QString &text);
 
     // For the window's paint event: the part of the drawing that the event exposes.
     void paint(QPainter &painter, const QRect &exposed) const;
-
-    const QImage &image() const { return m_image; }
-    // The font the next print uses.
-    const QFont &font() const { return m_font; }
 
     // The pixel that holds the point at x, y twips.
     static QPoint pixelAt(float x, float y);

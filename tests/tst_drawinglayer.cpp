@@ -27,11 +27,22 @@ QFont windowFont()
 class Surface : public QWidget
 {
 public:
-    Surface()
-        : layer(*this, areaTwips, back, windowFont())
+    explicit Surface(const QFont &font = windowFont())
+        : layer(*this, areaTwips, back, font)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         resize(Design::sizePx(areaTwips.width(), areaTwips.height()));
+    }
+
+    // What the layer shows when the window paints it all, on a canvas of the given size (the
+    // window's own unless told) filled with magenta first.
+    QImage shown(QSize canvas = QSize()) const
+    {
+        QImage image(canvas.isValid() ? canvas : size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        layer.paint(painter, image.rect());
+        return image;
     }
 
     DrawingLayer layer;
@@ -135,7 +146,7 @@ void TestDrawingLayer::circleIsAThinOutline()
     QFETCH(int, radiusPixels);
     Surface surface;
     surface.layer.circle(3000, 900, radiusTwips, 0x0000FF);
-    const QList<QPoint> drawn = ink(surface.layer.image());
+    const QList<QPoint> drawn = ink(surface.shown());
     const QPoint centre(200, 60);
 
     if (radiusPixels == 0) {
@@ -151,7 +162,7 @@ void TestDrawingLayer::circleIsAThinOutline()
         const double distance = std::hypot(offset.x(), offset.y());
         QVERIFY2(std::abs(distance - radiusPixels) < 0.8,
                  qPrintable(QStringLiteral("pixel %1, %2 off the outline").arg(offset.x()).arg(offset.y())));
-        QCOMPARE(surface.layer.image().pixelColor(pixel), QColor(255, 0, 0));
+        QCOMPARE(surface.shown().pixelColor(pixel), QColor(255, 0, 0));
     }
     QCOMPARE(bounds(drawn), QRect(centre - QPoint(radiusPixels, radiusPixels), QSize(2 * radiusPixels + 1, 2 * radiusPixels + 1)));
     // Closed: every column of the box holds a pixel of the top half and of the bottom half.
@@ -194,7 +205,7 @@ void TestDrawingLayer::outputOutsideTheWindowIsCutOff()
         surface.layer.point(x, y, 0xFFFFFF);
     else
         surface.layer.circle(x, y, 60, 0xFFFFFF);
-    const QList<QPoint> drawn = ink(surface.layer.image());
+    const QList<QPoint> drawn = ink(surface.shown());
     QCOMPARE(bounds(drawn), expectedBounds);
     if (what == QLatin1String("point"))
         QVERIFY(drawn.size() <= 1);
@@ -220,7 +231,7 @@ void TestDrawingLayer::coloursAreReadAsBlueGreenRed()
     Surface surface;
     surface.layer.clear();
     surface.layer.point(1500, 750, colour);
-    QCOMPARE(surface.layer.image().pixelColor(100, 50), expected);
+    QCOMPARE(surface.shown().pixelColor(100, 50), expected);
 
     surface.layer.setCurrentPosition(150, 150);
     surface.layer.setTransparentBackground(true);
@@ -228,7 +239,7 @@ void TestDrawingLayer::coloursAreReadAsBlueGreenRed()
     surface.layer.setFontSize(36);
     surface.layer.print(QStringLiteral("Ж"));
     // The inside of a letter's stroke has the fore colour itself.
-    const QImage &image = surface.layer.image();
+    const QImage image = surface.shown();
     bool found = false;
     for (int y = 10; y < 80 && !found; ++y) {
         for (int x = 10; x < 80 && !found; ++x)
@@ -246,11 +257,16 @@ void TestDrawingLayer::clearWipesEverythingDrawn()
     surface.layer.setTransparentBackground(true);
     surface.layer.setForeColour(0xFFFFFF);
     surface.layer.print(QStringLiteral("Игра 'Брамбуля'"));
-    QVERIFY(ink(surface.layer.image()).size() > 20);
+    QVERIFY(ink(surface.shown()).size() > 20);
 
     surface.layer.clear();
-    QVERIFY(ink(surface.layer.image()).isEmpty());
-    QCOMPARE(surface.layer.image().size(), QSize(406, 138));
+    QVERIFY(ink(surface.shown()).isEmpty());
+    // The drawing covers the client area, 406 x 138 pixels, and no more.
+    const QImage wide = surface.shown(QSize(500, 200));
+    QCOMPARE(wide.pixelColor(0, 0), back);
+    QCOMPARE(wide.pixelColor(405, 137), back);
+    QCOMPARE(wide.pixelColor(406, 137), QColor(Qt::magenta));
+    QCOMPARE(wide.pixelColor(405, 138), QColor(Qt::magenta));
 }
 
 void TestDrawingLayer::printStartsAtTheCurrentPosition()
@@ -263,8 +279,9 @@ void TestDrawingLayer::printStartsAtTheCurrentPosition()
     const QString text = QStringLiteral("Версия 4.3");
     surface.layer.print(text);
 
-    const QFontMetrics metrics(surface.layer.font(), &surface.layer.image());
-    const QRect drawn = bounds(ink(surface.layer.image()));
+    const QImage shown = surface.shown();
+    const QFontMetrics metrics(windowFont(), &shown);
+    const QRect drawn = bounds(ink(shown));
     // The position is the top-left corner of the line: the capital's top lies between the top
     // of the line and its baseline, and the letters start at the left edge (the slant of the
     // italic may lean a pixel or two past it).
@@ -293,18 +310,31 @@ void TestDrawingLayer::transparentPrintKeepsWhatIsBehind()
     surface.layer.setTransparentBackground(transparent);
     surface.layer.setForeColour(0xFFFFFF);
     surface.layer.print(QStringLiteral("Версия 4.3"));
-    QCOMPARE(surface.layer.image().pixelColor(100, 50), transparent ? QColor(255, 0, 0) : back);
+    QCOMPARE(surface.shown().pixelColor(100, 50), transparent ? QColor(255, 0, 0) : back);
 }
 
 void TestDrawingLayer::emptyFaceKeepsTheWindowFace()
 {
+    // The same line printed by a layer whose window font is the one the print should use.
+    const auto printed = [](Surface &surface) {
+        surface.layer.setCurrentPosition(150, 150);
+        surface.layer.setTransparentBackground(true);
+        surface.layer.setForeColour(0xFFFFFF);
+        surface.layer.print(QStringLiteral("Шрифт Ё 4.3"));
+        return surface.shown();
+    };
+    Surface inCourier(Fonts::design(Fonts::courierNew, 12, Fonts::normal, true));
+    Surface inWindowFace(windowFont());
+    const QImage courier = printed(inCourier);
+    const QImage windowFace = printed(inWindowFace);
+    QVERIFY(courier != windowFace);
+
     Surface surface;
     surface.layer.setFontFace(QStringLiteral("Courier New"));
-    QCOMPARE(surface.layer.font().family(), Fonts::familyFor(Fonts::courierNew));
+    QCOMPARE(printed(surface), courier);
+    surface.layer.clear();
     surface.layer.setFontFace(QString());
-    QCOMPARE(surface.layer.font().family(), Fonts::familyFor(Fonts::msSansSerif));
-    QVERIFY(surface.layer.font().italic());
-    QCOMPARE(surface.layer.font().weight(), QFont::Normal);
+    QCOMPARE(printed(surface), windowFace);
 }
 
 void TestDrawingLayer::fontSizeChangesOnlyTheSize()
@@ -316,12 +346,15 @@ void TestDrawingLayer::fontSizeChangesOnlyTheSize()
         surface.layer.setTransparentBackground(true);
         surface.layer.setForeColour(0xFFFFFF);
         surface.layer.print(QStringLiteral("Ё"));
-        [&] {
-            QCOMPARE(surface.layer.font().pointSizeF(), qreal(points));
-            QVERIFY(surface.layer.font().italic());
-            QCOMPARE(surface.layer.font().weight(), QFont::Normal);
-        }();
-        return bounds(ink(surface.layer.image())).height();
+        // The print of a layer whose window font is the window's at that size: the style and
+        // weight stay as they are.
+        Surface sized(Fonts::design(Fonts::msSansSerif, points, Fonts::normal, true));
+        sized.layer.setCurrentPosition(150, 150);
+        sized.layer.setTransparentBackground(true);
+        sized.layer.setForeColour(0xFFFFFF);
+        sized.layer.print(QStringLiteral("Ё"));
+        [&] { QCOMPARE(surface.shown(), sized.shown()); }();
+        return bounds(ink(surface.shown())).height();
     };
     const int at12 = inkHeight(12);
     const int at18 = inkHeight(18);

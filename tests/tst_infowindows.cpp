@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "infotexts.h"
 #include "windowfixture.h"
 #include "generated/appinfo.h"
 #include "platform/fonts.h"
@@ -85,6 +86,13 @@ QList<int> linesPerPiece(const QStringList &lines, const QStringList &pieces, QS
     return counts;
 }
 
+// What a label given the pieces as its caption shows at its font and width: the caption where its
+// runs of blanks give the lines, the pieces on lines of their own where they do not.
+QString shownFor(const QLabel *label, const QList<LabelText::Piece> &pieces)
+{
+    return LabelText::shown(pieces, label->font(), label->width());
+}
+
 // Pieces of a caption known word for word, by their index.
 using PiecesByIndex = QMap<int, QString>;
 
@@ -96,6 +104,7 @@ QImage withoutAlpha(const QImage &image)
 } // namespace
 
 Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(LabelText::Piece)
 
 class TestInfoWindows : public QObject
 {
@@ -206,14 +215,18 @@ void TestInfoWindows::aboutDescriptionHasItsPiecesAndFourLines()
     const QString author = AppInfo::author();
     const QString email = QString::fromUtf8(AppInfo::email);
     const QString tool = QStringLiteral("Сделано на C++ и Qt 6");
-    QCOMPARE(Form2::descriptionText(),
-             QStringLiteral("Автор программы:  ") + author + QString(9, QLatin1Char(' ')) + QStringLiteral("Пишите на: ") + email
-                 + QString(14, QLatin1Char(' ')) + tool + QStringLiteral("  Распространяется бесплатно !!!"));
+    const QString caption = QStringLiteral("Автор программы:  ") + author + QString(9, QLatin1Char(' ')) + QStringLiteral("Пишите на: ")
+        + email + QString(14, QLatin1Char(' ')) + tool + QStringLiteral("  Распространяется бесплатно !!!");
+    QCOMPARE(LabelText::caption(InfoTexts::description()), caption);
 
     Form2 *about = runtime->show<Form2>();
+    const QLabel *description = control<QLabel>(about, "lblDescription");
+    // At its design width the runs of blanks give the lines: the label shows the caption itself.
+    QCOMPARE(description->text(), caption);
+    QCOMPARE(description->text(), shownFor(description, InfoTexts::description()));
     const QStringList expected{QStringLiteral("Автор программы:  ") + author, QStringLiteral("Пишите на: ") + email, tool,
                                QStringLiteral("Распространяется бесплатно !!!")};
-    QCOMPARE(shownLines(control<QLabel>(about, "lblDescription")), expected);
+    QCOMPARE(shownLines(description), expected);
 }
 
 void TestInfoWindows::aboutShowingAgainKeepsTheWindowAndDoesNotLoadAgain()
@@ -246,10 +259,12 @@ void TestInfoWindows::versionClickShowsTheGreetingOnce()
     Form2 *about = runtime->show<Form2>();
     QTest::mouseClick(control<QLabel>(about, "lblVersion"), Qt::LeftButton);
 
-    QCOMPARE(log.entries, QStringList{QStringLiteral("box(%1|0|Секретная кнопка:)").arg(Form2::greetingText())});
+    QCOMPARE(log.entries, QStringList{QStringLiteral("box(%1|0|Секретная кнопка:)").arg(InfoTexts::greeting)});
     // Three sentences ending in "!!!", the postscript after three blanks.
-    static const QRegularExpression shape(QStringLiteral("^[^!]+!!! [^!]+!!!   [^!]+!!!$"));
-    QVERIFY2(shape.match(Form2::greetingText()).hasMatch(), qPrintable(Form2::greetingText()));
+    static const QRegularExpression shape(QStringLiteral("^box\\(([^!]+!!! [^!]+!!!   [^!]+!!!)\\|0\\|"));
+    const QRegularExpressionMatch shown = shape.match(log.entries.value(0));
+    QVERIFY2(shown.hasMatch(), qPrintable(log.entries.value(0)));
+    QCOMPARE(shown.captured(1), InfoTexts::greeting);
     QCOMPARE(runtime->loaded<Form2>(), about);
     QVERIFY(about->isVisible());
     QCOMPARE(control<QLabel>(about, "lblVersion")->text(), QStringLiteral("Версия 4.3.0"));
@@ -289,7 +304,7 @@ void TestInfoWindows::pressOnVersionReleasedOutsideShowsNoDialog()
 void TestInfoWindows::textHasItsLengthAndLines_data()
 {
     QTest::addColumn<Window>("window");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<LabelText::Piece>>("caption");
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("pieceCount");
     QTest::addColumn<PiecesByIndex>("pieces");
@@ -298,7 +313,7 @@ void TestInfoWindows::textHasItsLengthAndLines_data()
     QTest::addColumn<bool>("firstPieceWraps");
     QTest::addColumn<bool>("emptyLinesAllowed");
 
-    QTest::newRow("rules") << Window::Rules << Form5::rulesText() << 503 << 3
+    QTest::newRow("rules") << Window::Rules << InfoTexts::rules() << 503 << 3
                            << PiecesByIndex{{1, QStringLiteral("P.S. Приколы выбираются произвольно.    Автор.")},
                                                  {2, QStringLiteral("P.S. Секретная кнопка => Номер версии :))")}}
                            << QStringList{QStringLiteral("Компьютер загадывает число"), QStringLiteral("т.д.  Когда")}
@@ -306,7 +321,7 @@ void TestInfoWindows::textHasItsLengthAndLines_data()
     // The sixth piece, two changes in one, wraps onto a second line.
     QList<int> historyLines(18, 1);
     historyLines[5] = 2;
-    QTest::newRow("history") << Window::History << Form6::historyText() << 1392 << 18
+    QTest::newRow("history") << Window::History << InfoTexts::history() << 1392 << 18
                              << PiecesByIndex{{4, QStringLiteral("Версия 3.х.х  (хх.12.2001)")}} << QStringList()
                              << historyLines << false << false;
 }
@@ -314,7 +329,7 @@ void TestInfoWindows::textHasItsLengthAndLines_data()
 void TestInfoWindows::textHasItsLengthAndLines()
 {
     QFETCH(Window, window);
-    QFETCH(QString, text);
+    QFETCH(QList<LabelText::Piece>, caption);
     QFETCH(int, length);
     QFETCH(int, pieceCount);
     QFETCH(PiecesByIndex, pieces);
@@ -323,6 +338,7 @@ void TestInfoWindows::textHasItsLengthAndLines()
     QFETCH(bool, firstPieceWraps);
     QFETCH(bool, emptyLinesAllowed);
 
+    const QString text = LabelText::caption(caption);
     QCOMPARE(text.size(), length);
     QVERIFY(!text.contains(QLatin1Char('x'))); // Cyrillic х throughout
     const QStringList shownPieces = piecesOf(text);
@@ -335,7 +351,11 @@ void TestInfoWindows::textHasItsLengthAndLines()
             QVERIFY2(shownPieces[0].contains(part), qPrintable(part));
     }
 
-    const QStringList lines = shownLines(control<QLabel>(show(window), "Label1"));
+    // The label shows that caption, or where its runs of blanks do not give the lines, its pieces
+    // on lines of their own.
+    const QLabel *label = control<QLabel>(show(window), "Label1");
+    QCOMPARE(label->text(), shownFor(label, caption));
+    const QStringList lines = shownLines(label);
     QString mismatch;
     const QList<int> counts = linesPerPiece(lines, shownPieces, &mismatch);
     QVERIFY2(!counts.isEmpty(), qPrintable(mismatch + QStringLiteral(" in ") + lines.join(QLatin1Char('|'))));
@@ -625,10 +645,10 @@ void TestInfoWindows::blanksGiveWayToLineBreaksWhereTheyFail_data()
 
     // At the design widths, the history's runs of blanks fill their lines; the rules' first run
     // is too short to push the postscript onto a new line.
-    QTest::newRow("history at its design width, as built") << Form6::historyText() << 297 << true;
-    QTest::newRow("history in a wider label") << Form6::historyText() << 600 << false;
-    QTest::newRow("rules at their design width") << Form5::rulesText() << 249 << false;
-    QTest::newRow("rules in a wider label") << Form5::rulesText() << 500 << false;
+    QTest::newRow("history at its design width, as built") << LabelText::caption(InfoTexts::history()) << 297 << true;
+    QTest::newRow("history in a wider label") << LabelText::caption(InfoTexts::history()) << 600 << false;
+    QTest::newRow("rules at their design width") << LabelText::caption(InfoTexts::rules()) << 249 << false;
+    QTest::newRow("rules in a wider label") << LabelText::caption(InfoTexts::rules()) << 500 << false;
 }
 
 void TestInfoWindows::blanksGiveWayToLineBreaksWhereTheyFail()

@@ -3,6 +3,7 @@
 #include "generated/appinfo.h"
 #include "platform/design.h"
 #include "platform/drawinglayer.h"
+#include "platform/fonts.h"
 #include "platform/runtime.h"
 #include "windows/form1.h"
 #include "windows/form3.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -23,48 +25,57 @@
 
 namespace {
 
-// Logs the drawing calls instead of drawing.
-class RecordingDrawing final : public Drawing
+// What the splash window paints itself, under its controls: its drawing.
+QImage drawingOf(QWidget *splash)
+{
+    QImage image(splash->size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    splash->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// A timer of the splash window, found by its design name, runs out once.
+void fire(Form3 *splash, const char *timer)
+{
+    QMetaObject::invokeMethod(control<QTimer>(splash, timer), "timeout");
+}
+
+// The drawing the splash window should show: a drawing layer of the window's client area
+// (6090 x 2070 twips), back colour and font, given the calls the ticks should make.
+class ExpectedDrawing
 {
 public:
-    explicit RecordingDrawing(EventLog &log)
-        : m_log(log)
+    ExpectedDrawing()
+        : layer(surface, QSize(6090, 2070), Design::colour(Design::menuTextColour),
+                Fonts::design(Design::Font{Fonts::msSansSerif, 12, Fonts::normal, true}))
     {
+        surface.resize(406, 138);
     }
 
-    // Where each print happened, in twips.
-    QList<QPointF> printedAt;
-
-    void clear() override { m_log.add(QStringLiteral("clear")); }
-    void circle(float x, float y, float radius, qint32 colour) override
+    // The version text as Timer4 prints it: white, 12 points, in the window's face.
+    QImage version(int x, int y)
     {
-        m_log.add(QStringLiteral("circle(%1,%2,%3,%4)").arg(x).arg(y).arg(radius).arg(colour));
-    }
-    void point(float x, float y, qint32 colour) override
-    {
-        m_log.add(QStringLiteral("point(%1,%2,%3)").arg(x).arg(y).arg(colour));
-    }
-    void setCurrentPosition(float x, float y) override
-    {
-        m_position = QPointF(x, y);
-        m_log.add(QStringLiteral("position(%1,%2)").arg(x).arg(y));
-    }
-    void setFontFace(const QString &face) override { m_log.add(QStringLiteral("face(%1)").arg(face)); }
-    void setFontSize(float points) override { m_log.add(QStringLiteral("size(%1)").arg(points)); }
-    void setTransparentBackground(bool on) override
-    {
-        m_log.add(on ? QStringLiteral("transparent(on)") : QStringLiteral("transparent(off)"));
-    }
-    void setForeColour(qint32 colour) override { m_log.add(QStringLiteral("fore(%1)").arg(colour)); }
-    void print(const QString &text) override
-    {
-        printedAt.append(m_position);
-        m_log.add(QStringLiteral("print(%1)").arg(text));
+        layer.clear();
+        layer.setCurrentPosition(x, y);
+        layer.setFontFace(QString());
+        layer.setFontSize(12);
+        layer.setTransparentBackground(true);
+        layer.setForeColour(16777215);
+        layer.print(QStringLiteral("Версия 4.3"));
+        return image();
     }
 
-private:
-    EventLog &m_log;
-    QPointF m_position;
+    // The drawing as a window paints it.
+    QImage image() const
+    {
+        QImage image(surface.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        layer.paint(painter, image.rect());
+        return image;
+    }
+
+    QWidget surface;
+    DrawingLayer layer;
 };
 
 QList<QTimer *> timersOf(Form3 *splash)
@@ -177,7 +188,7 @@ private slots:
 
 private:
     Form3 *showSplash();
-    Form3 *showStillSplash(RecordingDrawing *recorder = nullptr);
+    Form3 *showStillSplash();
     QPushButton *button(Form3 *splash) { return splash->findChild<QPushButton *>(QStringLiteral("Command1")); }
 
     // The next values the random generator hands out.
@@ -191,14 +202,12 @@ private:
     EventLog &log = fixture.log;
     ScriptedRandom &random = fixture.random;
     std::unique_ptr<Runtime> &runtime = fixture.runtime;
-    std::unique_ptr<RecordingDrawing> recorder;
 };
 
 void TestSplash::init()
 {
     fixture.start();
     random.logsDraws = true;
-    recorder = std::make_unique<RecordingDrawing>(log);
 }
 
 void TestSplash::cleanup()
@@ -213,14 +222,12 @@ Form3 *TestSplash::showSplash()
     return runtime->show<Form3>();
 }
 
-// The splash window with its timers stopped, so that the test alone drives the handlers.
-Form3 *TestSplash::showStillSplash(RecordingDrawing *drawing)
+// The splash window with its timers stopped, so that the test alone makes them tick.
+Form3 *TestSplash::showStillSplash()
 {
     Form3 *splash = showSplash();
     for (QTimer *timer : timersOf(splash))
         timer->stop();
-    if (drawing)
-        splash->drawOn(*drawing);
     log.entries.clear();
     return splash;
 }
@@ -295,7 +302,7 @@ void TestSplash::noTextIsCut()
     // The longest caption the button gets.
     QPushButton *command1 = button(splash);
     for (int tick = 0; tick < 7; ++tick)
-        splash->Timer2_Timer();
+        fire(splash, "Timer2");
     QCOMPARE(command1->text(), QStringLiteral("Играть"));
     QStyleOptionButton option;
     option.initFrom(command1);
@@ -335,9 +342,10 @@ void TestSplash::animationRunsFromTheLoad()
 void TestSplash::captionSpellsTheWordOverTwentyFiveTicks()
 {
     Form3 *splash = showStillSplash();
+    const QImage drawing = drawingOf(splash);
     QStringList captions;
     for (int tick = 1; tick <= 25; ++tick) {
-        splash->Timer2_Timer();
+        fire(splash, "Timer2");
         captions.append(button(splash)->text());
     }
     const QStringList round{QString(),
@@ -353,45 +361,56 @@ void TestSplash::captionSpellsTheWordOverTwentyFiveTicks()
                             QStringLiteral("Иг"),
                             QStringLiteral("И")};
     QCOMPARE(captions, round + round + QStringList{QString()});
-    QVERIFY(log.entries.isEmpty()); // no random values, no drawing
+    QVERIFY(log.entries.isEmpty()); // no random values
+    QCOMPARE(drawingOf(splash), drawing); // no drawing
 }
 
 void TestSplash::versionTextBouncesThroughBothTables()
 {
-    Form3 *splash = showStillSplash(recorder.get());
+    Form3 *splash = showStillSplash();
+    ExpectedDrawing expected;
+    // The drawing after each tick, from tick 1.
+    QList<QImage> shots;
     for (int tick = 1; tick <= 96; ++tick) {
-        splash->Timer4_Timer();
-        QCOMPARE(recorder->printedAt.size(), tick);
-        const QPointF at = recorder->printedAt.last();
-        QVERIFY2(at == QPointF(expectedVersionX(tick), expectedVersionY(tick)),
-                 qPrintable(QStringLiteral("tick %1 printed at %2, %3").arg(tick).arg(at.x()).arg(at.y())));
+        fire(splash, "Timer4");
+        shots.append(drawingOf(splash));
+        QVERIFY2(shots.last() == expected.version(expectedVersionX(tick), expectedVersionY(tick)),
+                 qPrintable(QStringLiteral("tick %1 did not print at %2, %3").arg(tick).arg(expectedVersionX(tick)).arg(expectedVersionY(tick))));
     }
     // The far ends twice in a row, the near ends once, the start value 500 not before tick 31.
-    const auto printedY = [&](int tick) { return recorder->printedAt[tick - 1].y(); };
-    const auto printedX = [&](int tick) { return recorder->printedAt[tick - 1].x(); };
-    QCOMPARE(printedY(15), 1250.0);
-    QCOMPARE(printedY(16), 1250.0);
-    QCOMPARE(printedY(31), 500.0);
-    QCOMPARE(printedY(32), 550.0);
-    QCOMPARE(printedX(47), 4750.0);
-    QCOMPARE(printedX(48), 4750.0);
-    QCOMPARE(printedX(95), 50.0);
-    QCOMPARE(printedX(96), 150.0);
+    const auto printedAt = [&](int tick, int x, int y) { return shots[tick - 1] == expected.version(x, y); };
+    QVERIFY(printedAt(15, expectedVersionX(15), 1250));
+    QVERIFY(printedAt(16, expectedVersionX(16), 1250));
+    QVERIFY(printedAt(31, expectedVersionX(31), 500));
+    QVERIFY(printedAt(32, expectedVersionX(32), 550));
+    QVERIFY(printedAt(47, 4750, expectedVersionY(47)));
+    QVERIFY(printedAt(48, 4750, expectedVersionY(48)));
+    QVERIFY(printedAt(95, 50, expectedVersionY(95)));
+    QVERIFY(printedAt(96, 150, expectedVersionY(96)));
     for (int tick = 1; tick < 31; ++tick)
-        QVERIFY(printedY(tick) != 500.0);
+        QVERIFY(!printedAt(tick, expectedVersionX(tick), 500));
 }
 
 void TestSplash::versionTickClearsThenPrintsInWhite()
 {
-    Form3 *splash = showStillSplash(recorder.get());
-    splash->Timer4_Timer();
-    QCOMPARE(log.entries, (QStringList{QStringLiteral("clear"),
-                                       QStringLiteral("position(150,550)"),
-                                       QStringLiteral("face()"),
-                                       QStringLiteral("size(12)"),
-                                       QStringLiteral("transparent(on)"),
-                                       QStringLiteral("fore(16777215)"),
-                                       QStringLiteral("print(Версия 4.3)")}));
+    Form3 *splash = showStillSplash();
+    // Something for the tick to wipe: a circle in the middle of the window, a point near its top.
+    draws({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.01f});
+    fire(splash, "Timer1");
+    ExpectedDrawing expected;
+    QVERIFY(drawingOf(splash) != expected.image());
+    log.entries.clear();
+
+    fire(splash, "Timer4");
+    QCOMPARE(log.entries, QStringList()); // no random values
+    expected.layer.clear();
+    expected.layer.setCurrentPosition(150, 550);
+    expected.layer.setFontFace(QString());
+    expected.layer.setFontSize(12);
+    expected.layer.setTransparentBackground(true);
+    expected.layer.setForeColour(16777215);
+    expected.layer.print(QStringLiteral("Версия 4.3"));
+    QCOMPARE(drawingOf(splash), expected.image());
 }
 
 void TestSplash::titleTickPrintsInANewColour_data()
@@ -409,24 +428,33 @@ void TestSplash::titleTickPrintsInANewColour()
 {
     QFETCH(float, value);
     QFETCH(qint32, colour);
-    Form3 *splash = showStillSplash(recorder.get());
+    Form3 *splash = showStillSplash();
+    // A dark blue circle under the title, which a transparent print leaves to show between the
+    // letters; the point in the top-left corner.
+    draws({0.3f, 0.1f, 0.5f, 0.5f, 0.0f, 0.0f});
+    fire(splash, "Timer1");
+    log.entries.clear();
+
     draws({value});
-    splash->Timer3_Timer();
-    QCOMPARE(log.entries, (QStringList{QStringLiteral("reseed"),
-                                       QStringLiteral("next"),
-                                       QStringLiteral("position(1500,100)"),
-                                       QStringLiteral("face()"),
-                                       QStringLiteral("size(18)"),
-                                       QStringLiteral("transparent(on)"),
-                                       QStringLiteral("fore(%1)").arg(colour),
-                                       QStringLiteral("print(Игра 'Брамбуля')")}));
+    fire(splash, "Timer3");
+    QCOMPARE(log.entries, (QStringList{QStringLiteral("reseed"), QStringLiteral("next")}));
+    ExpectedDrawing expected;
+    expected.layer.circle(2100, 300, 50, 8388608);
+    expected.layer.point(0, 0, 16777215);
+    expected.layer.setCurrentPosition(1500, 100);
+    expected.layer.setFontFace(QString());
+    expected.layer.setFontSize(18);
+    expected.layer.setTransparentBackground(true);
+    expected.layer.setForeColour(colour);
+    expected.layer.print(QStringLiteral("Игра 'Брамбуля'"));
+    QCOMPARE(drawingOf(splash), expected.image());
 }
 
 void TestSplash::circleTickTakesItsValuesInOrder()
 {
-    Form3 *splash = showStillSplash(recorder.get());
-    draws({0.5f, 0.25f, 0.75f, 0.125f, 0.5f, 0.875f});
-    splash->Timer1_Timer();
+    Form3 *splash = showStillSplash();
+    draws({0.5f, 0.25f, 0.75f, 0.125f, 0.5f, 0.0625f});
+    fire(splash, "Timer1");
     // Centre x by 7000, centre y by 3000, radius by 100, colour by 16777215 (2097151.875,
     // rounded); then the point, both by 6000, in white.
     QCOMPARE(log.entries, (QStringList{QStringLiteral("reseed"),
@@ -434,19 +462,31 @@ void TestSplash::circleTickTakesItsValuesInOrder()
                                        QStringLiteral("next"),
                                        QStringLiteral("next"),
                                        QStringLiteral("next"),
-                                       QStringLiteral("circle(3500,750,75,2097152)"),
                                        QStringLiteral("reseed"),
                                        QStringLiteral("next"),
-                                       QStringLiteral("next"),
-                                       QStringLiteral("point(3000,5250,16777215)")}));
+                                       QStringLiteral("next")}));
+    ExpectedDrawing expected;
+    expected.layer.circle(3500, 750, 75, 2097152);
+    expected.layer.point(3000, 375, 16777215);
+    QCOMPARE(drawingOf(splash), expected.image());
 
-    // Every tick draws one circle and one point, nothing more.
+    // Every tick draws one circle and one point, nothing more: ten ticks, each with its own
+    // circle and point along the window.
     log.entries.clear();
+    QList<float> values;
+    for (int tick = 0; tick < 10; ++tick) {
+        const float along = 0.05f + 0.09f * float(tick);
+        const QList<float> drawn{along, 0.4f, 0.3f, 0.5f, along, 0.02f};
+        values.append(drawn);
+        expected.layer.circle(drawn[0] * 7000.0f, drawn[1] * 3000.0f, drawn[2] * 100.0f, 8388608);
+        expected.layer.point(drawn[4] * 6000.0f, drawn[5] * 6000.0f, 16777215);
+    }
+    draws(values);
     for (int tick = 0; tick < 10; ++tick)
-        splash->Timer1_Timer();
-    QCOMPARE(log.entries.filter(QStringLiteral("circle(")).size(), 10);
-    QCOMPARE(log.entries.filter(QStringLiteral("point(")).size(), 10);
-    QCOMPARE(log.entries.size(), 10 * 10);
+        fire(splash, "Timer1");
+    QCOMPARE(log.entries.filter(QStringLiteral("reseed")).size(), 2 * 10);
+    QCOMPARE(log.entries.size(), 10 * 8);
+    QCOMPARE(drawingOf(splash), expected.image());
 }
 
 void TestSplash::realWindowPaintsTheDrawingWhereItBelongs()
@@ -455,16 +495,16 @@ void TestSplash::realWindowPaintsTheDrawingWhereItBelongs()
     QVERIFY(QTest::qWaitForWindowExposed(splash));
     const QColor back = Design::colour(Design::menuTextColour);
 
-    splash->Timer4_Timer(); // version at 150, 550 twips: pixel 10, 36
+    fire(splash, "Timer4"); // version at 150, 550 twips: pixel 10, 36
     draws({0.75f}); // 12582911 = &H00BFFFFF
-    splash->Timer3_Timer(); // title at 1500, 100 twips: pixel 100, 6
+    fire(splash, "Timer3"); // title at 1500, 100 twips: pixel 100, 6
     // Circle at 4375, 750 (pixel 291, 50), radius 75 twips (5 pixels), colour 8388608 = &H00800000;
     // point at 5625, 375 (pixel 375, 25).
     draws({0.625f, 0.25f, 0.75f, 0.5f, 0.9375f, 0.0625f});
-    splash->Timer1_Timer();
+    fire(splash, "Timer1");
     // A point under Label1 (pixel 100, 112) is drawn, but the label covers it.
     draws({0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.28125f});
-    splash->Timer1_Timer();
+    fire(splash, "Timer1");
 
     QImage shown = splash->grab().toImage();
     const QColor white(255, 255, 255);
@@ -482,7 +522,7 @@ void TestSplash::realWindowPaintsTheDrawingWhereItBelongs()
     QVERIFY(colourAt(shown, 100, 112) != white);
 
     // The next version tick wipes all of it and prints the version one step along.
-    splash->Timer4_Timer(); // 250, 600 twips: pixel 16, 40
+    fire(splash, "Timer4"); // 250, 600 twips: pixel 16, 40
     shown = splash->grab().toImage();
     QCOMPARE(colourAt(shown, 296, 50), back);
     QCOMPARE(colourAt(shown, 375, 25), back);
@@ -505,7 +545,7 @@ void TestSplash::handOffShowsTheMainWindowAfterTheSplashHasGone()
     QSignalSpy ended(runtime.get(), &Runtime::allUnloaded);
     QPointer<Form3> splash = showStillSplash();
     for (int tick = 0; tick < captionTicks; ++tick)
-        splash->Timer2_Timer();
+        fire(splash, "Timer2");
     Form1 *main = runtime->loaded<Form1>();
     QVERIFY(main);
     QVERIFY(splash->isVisible());

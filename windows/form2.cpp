@@ -57,6 +57,14 @@ QList<LabelText::Piece> descriptionPieces()
     };
 }
 
+// The greeting that lblVersion hides.
+QString greetingText()
+{
+    return QStringLiteral("Привет всем девчонкам из Кукуевского колледжа связи!!! "
+                          "Привет всем девчонкам с чата «Болтолиния»!!!   "
+                          "P.S. Я вас всех очень-очень люблю!!!");
+}
+
 } // namespace
 
 Form2::Form2(Runtime &runtime)
@@ -87,13 +95,6 @@ Form2::Form2(Runtime &runtime)
 QString Form2::descriptionText()
 {
     return LabelText::caption(descriptionPieces());
-}
-
-QString Form2::greetingText()
-{
-    return QStringLiteral("Привет всем девчонкам из Кукуевского колледжа связи!!! "
-                          "Привет всем девчонкам с чата «Болтолиния»!!!   "
-                          "P.S. Я вас всех очень-очень люблю!!!");
 }
 
 void Form2::Form_Load()

@@ -19,8 +19,6 @@ public:
 
     // The description as lblDescription's caption holds it: six pieces, runs of blanks between them.
     static QString descriptionText();
-    // The greeting that lblVersion hides.
-    static QString greetingText();
 
 protected:
     void Form_Load() override;

@@ -72,7 +72,7 @@ void stepVersionText(qint16 &position, qint16 &direction, int step, int farEnd, 
 
 Form3::Form3(Runtime &runtime)
     : Form(runtime)
-    , layer(*this, QSize(design::window.clientArea.width, design::window.clientArea.height),
+    , drawing(*this, QSize(design::window.clientArea.width, design::window.clientArea.height),
             Design::colour(*design::window.back), Fonts::design(*design::window.font))
 {
     Controls::setUpWindow(this, design::window);
@@ -123,11 +123,6 @@ Form3::Form3(Runtime &runtime)
     WindowHints::askNoTaskBarButton(this);
 }
 
-void Form3::drawOn(Drawing &target)
-{
-    drawing = &target;
-}
-
 void Form3::Form_Load()
 {
     versionX = 50;
@@ -158,7 +153,7 @@ void Form3::closeEvent(QCloseEvent *event)
 void Form3::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    layer.paint(painter, event->rect());
+    drawing.paint(painter, event->rect());
 }
 
 void Form3::stopTimers()
@@ -178,12 +173,12 @@ void Form3::Timer1_Timer()
     const float y = random.next() * 3000.0f;
     const float radius = random.next() * 100.0f;
     const double colour = double(random.next()) * colourRange;
-    drawing->circle(x, y, radius, roundColour(colour));
+    drawing.circle(x, y, radius, roundColour(colour));
 
     random.reseed();
     const float pointX = random.next() * 6000.0f;
     const float pointY = random.next() * 6000.0f;
-    drawing->point(pointX, pointY, white);
+    drawing.point(pointX, pointY, white);
 }
 
 // Spells "Играть" on the button a letter a tick and takes it back: twelve ticks a round, the
@@ -216,13 +211,13 @@ void Form3::Timer3_Timer()
     RandomSource &random = runtime.random();
     random.reseed();
     const double colour = double(random.next()) * colourRange;
-    drawing->setCurrentPosition(1500, 100);
+    drawing.setCurrentPosition(1500, 100);
     // No face of its own: the text is printed in the window's face.
-    drawing->setFontFace(QString());
-    drawing->setFontSize(18);
-    drawing->setTransparentBackground(true);
-    drawing->setForeColour(roundColour(colour));
-    drawing->print(QStringLiteral("Игра 'Брамбуля'"));
+    drawing.setFontFace(QString());
+    drawing.setFontSize(18);
+    drawing.setTransparentBackground(true);
+    drawing.setForeColour(roundColour(colour));
+    drawing.print(QStringLiteral("Игра 'Брамбуля'"));
 }
 
 // Wipes the drawing and prints the version a step further along. Each direction is tested
@@ -230,15 +225,15 @@ void Form3::Timer3_Timer()
 // twice), while a turn at the near end comes a tick late (the near value is printed once).
 void Form3::Timer4_Timer()
 {
-    drawing->clear();
+    drawing.clear();
 
     stepVersionText(versionY, dirY, 50, 1300, 500);
     stepVersionText(versionX, dirX, 100, 4800, 100);
 
-    drawing->setCurrentPosition(versionX, versionY);
-    drawing->setFontFace(QString());
-    drawing->setFontSize(12);
-    drawing->setTransparentBackground(true);
-    drawing->setForeColour(white);
-    drawing->print(QStringLiteral("Версия 4.3"));
+    drawing.setCurrentPosition(versionX, versionY);
+    drawing.setFontFace(QString());
+    drawing.setFontSize(12);
+    drawing.setTransparentBackground(true);
+    drawing.setForeColour(white);
+    drawing.print(QStringLiteral("Версия 4.3"));
 }

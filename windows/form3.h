@@ -24,20 +24,17 @@ class Form3 final : public Form
 public:
     explicit Form3(Runtime &runtime);
 
-    // The handlers; the button and the timers call them, and a test may drive them directly.
+protected:
+    void Form_Load() override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
     void Command1_Click();
     void Timer1_Timer();
     void Timer2_Timer();
     void Timer3_Timer();
     void Timer4_Timer();
-
-    // Sends the animation to another drawing (a test's recorder) instead of the window's own.
-    void drawOn(Drawing &target);
-
-protected:
-    void Form_Load() override;
-    void closeEvent(QCloseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void stopTimers();
@@ -58,6 +55,5 @@ private:
     qint16 versionY = 0;
     qint16 dirY = 0;
 
-    DrawingLayer layer;
-    Drawing *drawing = &layer;
+    DrawingLayer drawing;
 };
