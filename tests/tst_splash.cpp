@@ -222,12 +222,32 @@ Form3 *TestSplash::showSplash()
     return runtime->show<Form3>();
 }
 
-// The splash window with its timers stopped, so that the test alone makes them tick.
+// The splash window with its timers stopped, so that the test alone makes them tick. They are
+// stopped as the window is shown, before any event loop runs: a platform may deliver events while
+// a window comes up (Windows does), and a tick then would leave its drawing on the window.
 Form3 *TestSplash::showStillSplash()
 {
+    class TimerStopper final : public QObject
+    {
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show) {
+                if (auto *splash = qobject_cast<Form3 *>(watched)) {
+                    for (QTimer *timer : timersOf(splash))
+                        timer->stop();
+                }
+            }
+            return false;
+        }
+    } stopper;
+    qApp->installEventFilter(&stopper);
     Form3 *splash = showSplash();
-    for (QTimer *timer : timersOf(splash))
-        timer->stop();
+    qApp->removeEventFilter(&stopper);
+    for (QTimer *timer : timersOf(splash)) {
+        if (timer->isActive())
+            QTest::qFail("a timer of the splash window is still running", __FILE__, __LINE__);
+    }
     log.entries.clear();
     return splash;
 }
