@@ -30,9 +30,15 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object)
 
 bool Application::installQtRussian(QApplication &app)
 {
+#ifdef Q_OS_WIN
+    // The Windows program carries Qt's translations with it, in translations/ beside the program.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+#else
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
     auto *translator = new QTranslator(&app);
     if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                          folder)) {
         delete translator;
         return false;
     }
