@@ -38,6 +38,8 @@ find_file(BRAMBULYA_QTBASE_RU qtbase_ru.qm
 if(NOT BRAMBULYA_QTBASE_RU)
     message(FATAL_ERROR "Qt's Russian translation qtbase_ru.qm is missing (Debian: qt6-translations-l10n)")
 endif()
+# The program in the build tree (and a test beside it) finds them where the released one does.
+configure_file("${BRAMBULYA_QTBASE_RU}" "${CMAKE_BINARY_DIR}/translations/qtbase_ru.qm" COPYONLY)
 set(qt_licenses "${qt_windows_prefix}/share/licenses/qtbase")
 if(NOT EXISTS "${qt_licenses}/LGPL-3.0-only.txt")
     message(FATAL_ERROR "Qt's licence texts are missing from ${qt_licenses}: rebuild Qt with scripts/windows.sh")
