@@ -118,7 +118,15 @@ build_qt() {
     local parent work
     parent=$(dirname "$qt_prefix")
     mkdir -p "$parent"
+    # What a killed run left behind (its process gone) goes first; a running one's is kept.
+    for stale in "$parent"/.qt-build.*; do
+        [ -d "$stale" ] || continue
+        if [ ! -f "$stale/pid" ] || ! kill -0 "$(cat "$stale/pid")" 2>/dev/null; then
+            rm -rf "$stale"
+        fi
+    done
     work=$(mktemp -d "$parent/.qt-build.XXXXXX")
+    echo $$ >"$work/pid"
     # An interrupted build leaves no half Qt behind: only a complete install is moved into place.
     trap 'rm -rf "$work"' EXIT
     local started=$SECONDS
