@@ -30,20 +30,20 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object)
 
 bool Application::installQtRussian(QApplication &app)
 {
-    // Where Qt keeps its translations; the Windows program carries its own copy in "translations"
-    // beside it.
-    const QStringList folders = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                                 QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+#ifdef Q_OS_WIN
+    // The Windows program carries Qt's translations with it, in translations/ beside the program.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+#else
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
     auto *translator = new QTranslator(&app);
-    for (const QString &folder : folders) {
-        if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                             folder)) {
-            QApplication::installTranslator(translator);
-            return true;
-        }
+    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          folder)) {
+        delete translator;
+        return false;
     }
-    delete translator;
-    return false;
+    QApplication::installTranslator(translator);
+    return true;
 }
 
 void Application::prepare(QApplication &app)

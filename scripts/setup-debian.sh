@@ -31,6 +31,7 @@ windows_packages=(
     dpkg-dev xz-utils perl                     # unpacking Debian's Qt source and building it
     wine wine64 fonts-wine                     # running the Windows programs in the tests
     nsis zip                                   # the installer and the zip
+    xvfb xauth openbox xdotool dbus python3    # the installer test: the installed program on a display
 )
 
 case "${1:-build}" in

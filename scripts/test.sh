@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Sets up a Debian 12 machine (installing what is missing), builds everything with warnings as
 # errors and runs every test through CTest: the normal build, the sanitizer build and the fuzz
-# targets.
+# targets; then the Windows release (cross-built, packed, and tested under Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh test
@@ -17,3 +17,7 @@ ctest --preset asan
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 ctest --preset fuzz
+# The Windows release: Qt for Windows (built once into a cache outside the clone), the cross
+# build, the zip and the installer, and their tests under Wine.
+scripts/windows.sh
+ctest --preset windows

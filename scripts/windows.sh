@@ -10,7 +10,8 @@
 # The Windows Qt is kept outside the clone, in
 #   ${BRAMBULYA_QT_WINDOWS:-$HOME/.cache/brambulya/qt-6.4.2-x86_64-w64-mingw32}
 # It is built in a temporary folder beside that path and moved into place only when complete;
-# once there, later runs use it as it is. BRAMBULYA_JOBS (default 8) sets the parallel jobs.
+# once there, later runs use it as it is. BRAMBULYA_JOBS sets the parallel jobs (default: the
+# cores, at most 8).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,7 +23,7 @@ fail() {
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-jobs=${BRAMBULYA_JOBS:-8}
+jobs=${BRAMBULYA_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 qt_version=6.4.2
 triplet=x86_64-w64-mingw32
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
@@ -117,7 +118,15 @@ build_qt() {
     local parent work
     parent=$(dirname "$qt_prefix")
     mkdir -p "$parent"
+    # What a killed run left behind (its process gone) goes first; a running one's is kept.
+    for stale in "$parent"/.qt-build.*; do
+        [ -d "$stale" ] || continue
+        if [ ! -f "$stale/pid" ] || ! kill -0 "$(cat "$stale/pid")" 2>/dev/null; then
+            rm -rf "$stale"
+        fi
+    done
     work=$(mktemp -d "$parent/.qt-build.XXXXXX")
+    echo $$ >"$work/pid"
     # An interrupted build leaves no half Qt behind: only a complete install is moved into place.
     trap 'rm -rf "$work"' EXIT
     local started=$SECONDS
@@ -181,6 +190,8 @@ else
 fi
 [ "${1:-}" = qt ] && exit 0
 
-# 3. The game, cross-built, and its packages.
+# 3. The game, cross-built, and its zip and installer.
 cmake --preset windows >/dev/null
-cmake --build --preset windows
+cmake --build --preset windows --parallel "$jobs"
+echo "The Windows release:" >&2
+ls -l build/windows/brambulya-*-win64.zip build/windows/brambulya-*-setup.exe >&2
