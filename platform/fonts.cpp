@@ -19,6 +19,13 @@ bool drawable(const QString &family)
            QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic);
 }
 
+#ifdef Q_OS_WIN
+bool isLinuxStandIn(const QString &family)
+{
+    return family == Fonts::liberationSans || family == Fonts::dejaVuSans || family == Fonts::liberationMono;
+}
+#endif
+
 } // namespace
 
 QString Fonts::familyFor(const QString &face)
@@ -52,6 +59,13 @@ QFont Fonts::design(const QString &face, qreal points, int weight, bool italic)
     font.setPointSizeF(points);
     font.setWeight(QFont::Weight(weight));
     font.setItalic(italic);
+#ifdef Q_OS_WIN
+    // Where font smoothing is off (Wine's default), Windows draws TrueType text through its
+    // monochrome rasteriser, whose hinting of the Linux faces drops thin glyphs: Liberation Sans at
+    // 11 px paints "!" blank, although the layout keeps room for it. Smoothed, every glyph shows.
+    if (isLinuxStandIn(font.family()))
+        font.setStyleStrategy(QFont::PreferAntialias);
+#endif
     return font;
 }
 

@@ -11,6 +11,7 @@
 #include "windows/form6.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTextLayout>
@@ -82,6 +83,8 @@ private slots:
 
     void linesComeOutAsDescribed_data();
     void linesComeOutAsDescribed();
+    void everyGlyphIsPainted_data();
+    void everyGlyphIsPainted();
 
 private:
     QLabel *label(Window window);
@@ -218,6 +221,57 @@ void TestLineLayout::linesComeOutAsDescribed()
     // All of them within the label.
     QVERIFY2(laidOutHeight(shown) <= shown->contentsRect().height(),
              qPrintable(QStringLiteral("%1 px of lines in %2 px").arg(laidOutHeight(shown)).arg(shown->contentsRect().height())));
+}
+
+void TestLineLayout::everyGlyphIsPainted_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::newRow("about") << Window::About;
+    QTest::newRow("rules") << Window::Rules;
+    QTest::newRow("history") << Window::History;
+}
+
+void TestLineLayout::everyGlyphIsPainted()
+{
+    // Each character of the caption, painted by a label of the caption's font alone on a white
+    // ground, leaves ink: the font engine draws a glyph for it, where the layout keeps room for
+    // one. (A glyph drawn blank reads as a gap, or as the end of the line cut off.)
+    QFETCH(Window, window);
+    const QLabel *shown = label(window);
+    QVERIFY(shown);
+    QString characters;
+    for (const QChar ch : shown->text()) {
+        if (!ch.isSpace() && !characters.contains(ch))
+            characters.append(ch);
+    }
+    QVERIFY(!characters.isEmpty());
+
+    QLabel one;
+    one.setTextFormat(Qt::PlainText);
+    one.setFont(shown->font());
+    one.setMargin(0);
+    one.setIndent(0);
+    QPalette palette = one.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    one.setPalette(palette);
+    one.setAutoFillBackground(true);
+    one.resize(shown->height(), shown->height());
+    QString blank;
+    for (const QChar ch : std::as_const(characters)) {
+        one.setText(ch);
+        const QImage image = one.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        bool inked = false;
+        for (int y = 0; y < image.height() && !inked; ++y) {
+            for (int x = 0; x < image.width() && !inked; ++x)
+                inked = image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        if (!inked)
+            blank.append(ch);
+    }
+    QVERIFY2(blank.isEmpty(), qPrintable(QStringLiteral("painted blank at %1 px (%2): \"%3\"")
+                                             .arg(QFontInfo(shown->font()).pixelSize())
+                                             .arg(QFontInfo(shown->font()).family(), blank)));
 }
 
 QTEST_MAIN(TestLineLayout)
