@@ -5,10 +5,12 @@
 // CTest runs this at scale 1 and again with QT_SCALE_FACTOR=2.
 #include "generated/appinfo.h"
 #include "platform/application.h"
-#include "windowfixture.h"
+#include "platform/labeltext.h"
 #include "windows/form2.h"
 #include "windows/form5.h"
 #include "windows/form6.h"
+#include "infotexts.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -118,7 +120,10 @@ void TestLineLayout::linesComeOutAsDescribed_data()
 
     const QString email = QString::fromUtf8(AppInfo::email);
     QTest::newRow("about: credit, contact, tool and closing line")
-        << Window::About << QSize(195, 59) << int(Form2::descriptionText().size())
+        << Window::About << QSize(195, 59)
+        << int(QStringLiteral("Автор программы:").size() + 2 + AppInfo::author().size() + 9 +
+               QStringLiteral("Пишите на:").size() + 1 + email.size() + 14 + QStringLiteral("Сделано на C++ и Qt 6").size() + 2 +
+               QStringLiteral("Распространяется бесплатно !!!").size())
         << QList<Line>{
                {QStringLiteral("Автор программы:") + blanks(2) + AppInfo::author()},
                {QStringLiteral("Пишите на:") + blanks(1) + email},
@@ -167,17 +172,12 @@ void TestLineLayout::linesComeOutAsDescribed()
     QFETCH(int, captionLength);
     QFETCH(QList<Line>, lines);
 
-    switch (window) {
-    case Window::About:
-        QCOMPARE(Form2::descriptionText().size(), captionLength);
-        break;
-    case Window::Rules:
-        QCOMPARE(Form5::rulesText().size(), captionLength);
-        break;
-    case Window::History:
-        QCOMPARE(Form6::historyText().size(), captionLength);
-        break;
-    }
+    // The caption as the window builds it, piece by piece with its runs of blanks; the
+    // information-window tests check that the label shows these pieces.
+    const QList<LabelText::Piece> pieces = window == Window::About   ? InfoTexts::description()
+                                           : window == Window::Rules ? InfoTexts::rules()
+                                                                     : InfoTexts::history();
+    QCOMPARE(LabelText::caption(pieces).size(), captionLength);
 
     const QLabel *shown = label(window);
     QVERIFY(shown);

@@ -92,10 +92,6 @@ Form2::Form2(Runtime &runtime)
     cmdOK->setFocus();
 }
 
-QString Form2::descriptionText()
-{
-    return LabelText::caption(descriptionPieces());
-}
 
 void Form2::Form_Load()
 {

@@ -17,9 +17,6 @@ class Form2 final : public Form
 public:
     explicit Form2(Runtime &runtime);
 
-    // The description as lblDescription's caption holds it: six pieces, runs of blanks between them.
-    static QString descriptionText();
-
 protected:
     void Form_Load() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

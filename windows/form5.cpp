@@ -73,10 +73,6 @@ Form5::Form5(Runtime &runtime)
     cmdOK->setFocus();
 }
 
-QString Form5::rulesText()
-{
-    return LabelText::caption(rulesPieces());
-}
 
 void Form5::cmdOK_Click()
 {

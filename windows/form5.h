@@ -16,9 +16,6 @@ class Form5 final : public Form
 public:
     explicit Form5(Runtime &runtime);
 
-    // The rules as Label1's caption holds them: three pieces, runs of blanks between them.
-    static QString rulesText();
-
 private:
     void cmdOK_Click();
 

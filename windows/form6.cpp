@@ -73,10 +73,6 @@ Form6::Form6(Runtime &runtime)
     Command1->setFocus();
 }
 
-QString Form6::historyText()
-{
-    return LabelText::caption(historyPieces());
-}
 
 void Form6::Command1_Click()
 {

@@ -16,9 +16,6 @@ class Form6 final : public Form
 public:
     explicit Form6(Runtime &runtime);
 
-    // The history as Label1's caption holds it: eighteen pieces, runs of blanks between them.
-    static QString historyText();
-
 private:
     void Command1_Click();
 
