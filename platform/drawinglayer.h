@@ -59,6 +59,7 @@ public:
     // For the window's paint event: the part of the drawing that the event exposes.
     void paint(QPainter &painter, const QRect &exposed) const;
 
+private:
     // The pixel that holds the point at x, y twips.
     static QPoint pixelAt(float x, float y);
     // A length in twips to whole pixels, to the nearest.
@@ -67,7 +68,6 @@ public:
     // How long changes are gathered before the window is asked to repaint them.
     static constexpr int repaintIntervalMs = 16;
 
-private:
     void changed(const QRect &area);
     void flush();
 
