@@ -31,7 +31,8 @@ windows_packages=(
     dpkg-dev xz-utils perl                     # unpacking Debian's Qt source and building it
     wine wine64 fonts-wine                     # running the Windows programs in the tests
     nsis zip                                   # the installer and the zip
-    xvfb xauth openbox xdotool dbus python3    # the installer test: the installed program on a display
+    xvfb xauth openbox xdotool x11-utils dbus python3  # the program played on a display under Wine
+    imagemagick                                # the screenshots of the play
 )
 
 case "${1:-build}" in

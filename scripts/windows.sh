@@ -39,7 +39,8 @@ for tool in $triplet-gcc-posix $triplet-g++-posix $triplet-windres $triplet-objd
 done
 
 # The host Qt's version is the one the Windows Qt is built from: moc and rcc must match it.
-host_qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools 2>/dev/null) ||
+# The source package's version, which a binary-only rebuild (+bN) leaves as it was.
+host_qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools 2>/dev/null) ||
     fail "Debian's Qt 6 host tools (qt6-base-dev-tools) are not installed"
 case "$host_qt_version" in
     $qt_version+*) ;;
@@ -98,15 +99,17 @@ add_deb_src() {
 }
 
 # The patches of Debian's source package that touch the parts of Qt built here must be in the
-# unpacked tree (dpkg-source applies them all): each one reverses cleanly.
+# unpacked tree: dpkg-source applies the whole series and records each patch it applied in
+# .pc/applied-patches.
 check_patches() {
     local src=$1 patch applied=0
     [ -f "$src/debian/patches/series" ] || fail "Debian's qt6-base source has no patch series"
+    [ -f "$src/.pc/applied-patches" ] || fail "dpkg-source applied none of Debian's patches to qt6-base"
     while read -r patch _; do
         case "$patch" in ''|'#'*) continue ;; esac
         grep -Eq '^\+\+\+ [^/]*/src/(corelib|gui|widgets|testlib|plugins/(platforms|styles)/(windows|offscreen|windowsvista)|3rdparty/(harfbuzz|freetype|libpng|zlib|pcre|double-conversion))' \
             "$src/debian/patches/$patch" || continue
-        patch -d "$src" -p1 -R --dry-run -s -f <"$src/debian/patches/$patch" >/dev/null ||
+        grep -Fxq "$patch" "$src/.pc/applied-patches" ||
             fail "Debian's patch $patch is not applied in the unpacked qt6-base source"
         echo "Applied: $patch" >&2
         applied=$((applied + 1))
@@ -138,7 +141,7 @@ build_qt() {
     (cd "$work" && apt-get source -q "qt6-base=$source_version" >"$work/source.log" 2>&1) ||
         { tail -5 "$work/source.log" >&2; fail "apt-get source qt6-base=$source_version failed (no deb-src for it in the machine's archive?)"; }
     local src
-    src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "qt6-base-*" | head -n 1)
+    src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "qt6-base-*" -print -quit)
     [ -n "$src" ] && [ -f "$src/configure" ] || fail "apt-get source did not unpack qt6-base"
     check_patches "$src"
 
@@ -182,12 +185,16 @@ build_qt() {
     echo "Qt for Windows is in $qt_prefix ($((SECONDS - started)) s)" >&2
 }
 
-# 2. Qt for Windows, once.
-if [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$qt_prefix/bin/Qt6Widgets.dll" ]; then
-    echo "Using the Windows Qt in $qt_prefix" >&2
-else
-    build_qt
+# 2. Qt for Windows, once. Two runs at the same time take turns: the second finds the first's Qt.
+qt_complete() { [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$qt_prefix/bin/Qt6Widgets.dll" ]; }
+if ! qt_complete; then
+    mkdir -p "$(dirname "$qt_prefix")"
+    exec 9>"$(dirname "$qt_prefix")/.qt-build.lock"
+    flock 9
+    qt_complete || build_qt
+    exec 9>&-
 fi
+echo "Using the Windows Qt in $qt_prefix" >&2
 [ "${1:-}" = qt ] && exit 0
 
 # 3. The game, cross-built, and its zip and installer.
