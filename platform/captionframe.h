@@ -44,7 +44,6 @@ private:
 
 namespace Controls {
 
-// A frame with its design values and caption.
 CaptionFrame *frame(QWidget *container, const Design::Control &design);
 
 } // namespace Controls

@@ -40,7 +40,6 @@ public:
     void clear();
     // The outline of a full circle, one pixel wide, not filled. Any radius from 0 up.
     void circle(float x, float y, float radius, qint32 colour);
-    // Sets the one pixel at x, y.
     void point(float x, float y, qint32 colour);
 
     // The settings the next print uses.

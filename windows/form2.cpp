@@ -92,7 +92,6 @@ Form2::Form2(Runtime &runtime)
     cmdOK->setFocus();
 }
 
-
 void Form2::Form_Load()
 {
     setWindowTitle(AppInfo::title());

@@ -73,7 +73,6 @@ Form5::Form5(Runtime &runtime)
     cmdOK->setFocus();
 }
 
-
 void Form5::cmdOK_Click()
 {
     runtime.unload(this);

@@ -73,7 +73,6 @@ Form6::Form6(Runtime &runtime)
     Command1->setFocus();
 }
 
-
 void Form6::Command1_Click()
 {
     runtime.unload(this);
