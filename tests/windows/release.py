@@ -257,24 +257,29 @@ def check_installer(setup, zip_path, version, prefix, mode):
         if target.encode("utf-16-le") not in data and target.encode("latin-1", "replace") not in data:
             fail(f"the shortcut does not start {target}")
 
-        # The installed program starts and opens its window; then every process of the prefix ends.
+        # The installed program starts and opens its splash window (a strip of 406 x 138 pixels, by
+        # which it is told from any window of Wine's own); then every process of the prefix ends.
         program = wine.start(["wine", os.path.join(folder, "brambulya.exe")])
         window = None
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline and program.poll() is None:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
                                    capture_output=True, text=True)
-            names = [subprocess.run(["xdotool", "getwindowname", wid], capture_output=True,
-                                    text=True).stdout.strip() for wid in found.stdout.split()]
-            if names:
-                window = names
+            for wid in found.stdout.split():
+                geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid],
+                                          capture_output=True, text=True).stdout
+                size = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+                if (size.get("WIDTH"), size.get("HEIGHT")) == ("406", "138"):
+                    window = wid
+                    break
+            if window:
                 break
             time.sleep(0.5)
         if program.poll() is not None:
             fail(f"the installed program ended at once with code {program.returncode}")
         if window is None:
-            fail("the installed program showed no window within 30 s")
-        print(f"installed program shows {window}")
+            fail("the installed program showed no splash window (406 x 138) within 30 s")
+        print(f"installed program shows its splash window {window}")
         wine.kill()
         program.wait(timeout=30)
 
