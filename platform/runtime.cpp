@@ -153,5 +153,4 @@ void Runtime::quitIfNothingLoaded()
     if (loadedCount() > 0)
         return;
     emit allUnloaded();
-    QCoreApplication::quit();
 }

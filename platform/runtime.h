@@ -37,8 +37,9 @@ private:
     QPointer<QPushButton> defaultAndCancelButton;
 };
 
-// The runtime services, and the lifetime of the windows. The program ends once no window is loaded,
-// hidden windows included: the application's quit-on-last-window-closed is switched off for this.
+// The runtime services, and the lifetime of the windows. It announces, from the event loop, when no
+// window is loaded any more, hidden windows included (the program ends on that): the application's
+// quit-on-last-window-closed is switched off for this.
 class Runtime : public QObject
 {
     Q_OBJECT
@@ -87,13 +88,13 @@ public:
     bool isLoaded(const Form *form) const;
     int loadedCount() const;
 
-    // Closes and destroys the window. The program ends, from the event loop, once nothing is
-    // loaded; a window loaded before then keeps it running.
+    // Closes and destroys the window. Once nothing is loaded, allUnloaded() follows from the event
+    // loop; a window loaded before then keeps the program running.
     void unload(Form *form);
     void unloadAll();
 
 signals:
-    // Emitted when the last window has gone, just before the event loop is told to end.
+    // Emitted from the event loop when the last window has gone.
     void allUnloaded();
 
 private:
