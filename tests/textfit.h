@@ -12,8 +12,33 @@
 #include <QLabel>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTextLayout>
 #include <QtMath>
+
+// The lines the label shows, broken as QLabel breaks a word-wrapped plain-text caption (through
+// QPainter::drawText()): line breaks end a line, every line is as wide as the label's contents, and
+// blanks hanging at a line's end are not seen.
+inline QStringList shownLines(const QLabel *label)
+{
+    QString text = label->text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        QString shown = text.mid(line.textStart(), line.textLength());
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        lines.append(shown);
+    }
+    layout.endLayout();
+    return lines;
+}
 
 struct TextInk
 {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "infotexts.h"
+#include "textfit.h"
 #include "windowfixture.h"
 #include "generated/appinfo.h"
 #include "platform/fonts.h"
@@ -27,29 +28,6 @@
 namespace {
 
 enum class Window { About, Rules, History };
-
-// The lines a word-wrapped label shows, broken as QPainter::drawText() breaks them: line breaks
-// end a line, every line is as wide as the label, and blanks hanging at a line's end are not seen.
-QStringList shownLines(const QLabel *label)
-{
-    QString text = label->text();
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, label->font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(label->contentsRect().width());
-        QString shown = text.mid(line.textStart(), line.textLength());
-        while (!shown.isEmpty() && shown.back().isSpace())
-            shown.chop(1);
-        lines.append(shown);
-    }
-    layout.endLayout();
-    return lines;
-}
 
 // Splits a caption into the pieces that its long runs of blanks stand between.
 QStringList piecesOf(const QString &caption)

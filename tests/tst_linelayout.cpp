@@ -10,6 +10,7 @@
 #include "windows/form5.h"
 #include "windows/form6.h"
 #include "infotexts.h"
+#include "textfit.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -31,30 +32,6 @@ struct Line
     int most = 1;
     bool emptyLinesBefore = false; // whether empty lines may come before it
 };
-
-// The lines the label shows, broken as QLabel breaks a word-wrapped plain-text caption (through
-// QPainter::drawText()): line breaks end a line, every line is as wide as the label's contents, and
-// blanks hanging at a line's end are not seen.
-QStringList laidOutLines(const QLabel *label)
-{
-    QString text = label->text();
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, label->font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(label->contentsRect().width());
-        QString shown = text.mid(line.textStart(), line.textLength());
-        while (!shown.isEmpty() && shown.back().isSpace())
-            shown.chop(1);
-        lines.append(shown);
-    }
-    layout.endLayout();
-    return lines;
-}
 
 // The height of the laid-out caption, as the label stacks its lines.
 int laidOutHeight(const QLabel *label)
@@ -182,7 +159,7 @@ void TestLineLayout::linesComeOutAsDescribed()
     const QLabel *shown = label(window);
     QVERIFY(shown);
     QCOMPARE(shown->size(), size);
-    const QStringList laidOut = laidOutLines(shown);
+    const QStringList laidOut = shownLines(shown);
     const QString all = QStringLiteral("\nlaid out at %1 px, %2 px wide, scale %3:\n")
                             .arg(QFontInfo(shown->font()).pixelSize())
                             .arg(shown->contentsRect().width())
