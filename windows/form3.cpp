@@ -5,7 +5,6 @@
 #include "platform/controls.h"
 #include "platform/design.h"
 #include "platform/fonts.h"
-#include "platform/windowhints.h"
 #include "windows/form1.h"
 
 #include <QCloseEvent>
@@ -28,12 +27,14 @@ constexpr quint32 lightRed = 0x008080FF;
 constexpr quint32 lightBlue = 0x00FFC0C0;
 
 // No frame and no title bar, so the caption is never seen; a splash window has no task-bar button
-// either, and on X11 the window manager is told it is a splash screen.
+// either, and on X11 the window manager is told it is a splash screen. The splash type alone does
+// not keep it off Windows' task bar, so it asks for that as the about window does.
 const Design::Window window{.name = "Form3", .caption = QStringLiteral("Form3"),
                             .flags = Qt::SplashScreen | Qt::FramelessWindowHint,
                             .clientArea = {0, 0, 6090, 2070}, .placement = Design::Placement::Centred, .fixedSize = true,
                             .icon = false, .back = Design::menuTextColour,
-                            .font = Design::Font{Fonts::msSansSerif, 12, Fonts::normal, true}};
+                            .font = Design::Font{Fonts::msSansSerif, 12, Fonts::normal, true},
+                            .taskBarButton = false};
 const Control Label2{.name = "Label2", .geometry = {120, 1200, 3135, 255}, .caption = QStringLiteral("Более 120 приколов..."),
                      .back = *window.back, .fore = lightRed, .font = Design::Font{Fonts::verdana, 12, Fonts::bold, true},
                      .toolTip = QStringLiteral("Чтобы увидеть прикол, нужно выйграть")};
@@ -118,9 +119,6 @@ Form3::Form3(Runtime &runtime)
     for (const auto &entry : timers)
         entry.timer.start();
 
-    // Where the splash type alone does not keep it off the task bar (Windows), as the about
-    // window is kept off it.
-    WindowHints::askNoTaskBarButton(this);
 }
 
 void Form3::Form_Load()
