@@ -234,6 +234,9 @@ def windres(rc_file, windres_program):
 
     groups = [data for kind, _, _, data in entries if kind == 14]  # RT_GROUP_ICON
     check(len(groups) == 1, f'{len(groups)} icon groups')
+    # Qt gives its window classes the icon of this name.
+    names = [name for kind, name, _, _ in entries if kind == 14]
+    check(names == ['IDI_ICON1'], f'the icon is named {names}, not IDI_ICON1')
     count = struct.unpack_from('<H', groups[0], 4)[0]
     sizes = [groups[0][6 + 14 * i] or 256 for i in range(count)]
     check(sizes == [16, 24, 32, 48, 64, 128, 256], f'icon sizes {sizes}')
