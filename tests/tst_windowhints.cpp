@@ -294,11 +294,14 @@ void TestWindowHints::mainWindowClientAreaAtItsDesignPlace()
     ClientToScreen(hwnd, &client);
     RECT frame;
     GetWindowRect(hwnd, &frame);
-    qInfo("client area at %ld,%ld; window at %ld,%ld", client.x, client.y, frame.left, frame.top);
-    // 45 twips from the left edge of the screen, with the window's frame on the screen. (How far
-    // down it stands is the X window manager's to say under Wine; Wine alone puts it at 735 twips.)
-    QCOMPARE(int(client.x), Design::px(45));
+    // The design's client area lies under the menu bar, which Qt draws inside Windows' client area.
+    const QPoint underMenu = QPoint(client.x, client.y) + control(main, "clientArea")->mapTo(main, QPoint(0, 0));
+    qInfo("client area under the menu bar at %d,%d; window at %ld,%ld", underMenu.x(), underMenu.y(), frame.left,
+          frame.top);
+    // 45 twips from the left and 735 from the top of the screen, with the frame on the screen.
+    QCOMPARE(underMenu, QPoint(Design::px(45), Design::px(735)));
     QVERIFY(frame.left >= 0);
+    QVERIFY(frame.top >= 0);
 }
 
 void TestWindowHints::windowClassIconIsTheGames()
