@@ -80,7 +80,8 @@ def windows_of(pid):
 
 def premap_keys(chars):
     """Binds each character to a keycode of its own (two to a keycode, the second with Shift) in
-    the keycodes the X server leaves empty, so that xdotool types them without changing the map."""
+    the keycodes the X server leaves empty, so that xdotool types them without changing the map.
+    A character the map has already (an earlier run on the same display) keeps its keycode."""
     import ctypes
     x = ctypes.cdll.LoadLibrary("libX11.so.6")
     x.XOpenDisplay.restype = ctypes.c_void_p
@@ -101,9 +102,11 @@ def premap_keys(chars):
     count = high.value - low.value + 1
     mapping = x.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
     free = [low.value + k for k in range(count) if not any(mapping[k * per.value + i] for i in range(per.value))]
+    mapped = {mapping[i] for i in range(count * per.value)}
     x.XFree(mapping)
     # Latin-1 characters are their own keysyms; all others are 0x1000000 + the code point.
     keysyms = [ord(c) if 0x20 <= ord(c) < 0x100 else 0x1000000 + ord(c) for c in sorted(set(chars))]
+    keysyms = [keysym for keysym in keysyms if keysym not in mapped]
     if len(keysyms) > 2 * len(free):
         raise Failure("%d characters to type but room for %d in the keyboard map" % (len(keysyms), 2 * len(free)))
     for keycode, pair in zip(free, (keysyms[i:i + 2] for i in range(0, len(keysyms), 2))):
