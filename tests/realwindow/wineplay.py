@@ -7,11 +7,11 @@ summary), the about window without a task-bar button, the history window closed 
 with the time played, and the end of the program with exit code 0 and no Wine process left behind. Before that it reads the program
 file: a GUI program with the version resource and the icon.
 
-On a display with a window manager, the window manager draws the title bars; on one without (a
-prefix of tests/wine/wine.sh with BRAMBULYA_WINE_FRAMES=wine) Wine draws the frames and places and
-activates the windows itself, as Windows does: there the play also sees the main window's thin
-fixed frame and its client area at its design place, and presses Space on the splash window with
-nothing before it. (Openbox gives no new window without a task-bar button the keyboard, and Wine
+On a display with a window manager, the window manager draws the title bars, and must not offer to
+resize the main and history windows; on one without (a prefix of tests/wine/wine.sh with
+BRAMBULYA_WINE_FRAMES=wine) Wine draws the frames and places and activates the windows itself, as
+Windows does: there the play also sees the main window's thin fixed frame and its client area at
+its design place, and presses Space on the splash window with nothing before it. (Openbox gives no new window without a task-bar button the keyboard, and Wine
 8 cannot ask it to, so under openbox the splash window is activated through the window manager.)
 
 Run it through tests/wine/wine.sh PREFIX "" --host -- (which makes the Wine prefix and its display):
@@ -219,6 +219,11 @@ def states(wid):
     return run("xprop", "-id", str(wid), "_NET_WM_STATE")
 
 
+def resizable(wid):
+    """Whether the window manager offers to resize the window (as it does a sizing frame)."""
+    return "_NET_WM_ACTION_RESIZE" in run("xprop", "-id", str(wid), "_NET_WM_ALLOWED_ACTIONS")
+
+
 def has_no_taskbar_button(wid):
     return "_NET_WM_STATE_SKIP_TASKBAR" in states(wid)
 
@@ -348,6 +353,7 @@ def play(folder, prefix, screenshots):
         top = height - border - px(3000)
         check(15 <= top - (FIXED_FRAME + 15 if own_frames else 0) <= 40,
               "the main window's title and menu bars are %d high" % top)
+        check(own_frames or not resizable(main), "the window manager offers to resize the main window")
         if own_frames:
             # 45 twips from the left of the screen and 735 from its top.
             check((left + border, down + top) == (px(45), px(735)),
@@ -431,6 +437,7 @@ def play(folder, prefix, screenshots):
         x, y = absolute(history)
         border = (width - px(4680)) // 2
         check(border == (FIXED_FRAME if own_frames else 0), "the history window's frame is %d pixels" % border)
+        check(own_frames or not resizable(history), "the window manager offers to resize the history window")
         time.sleep(0.5)
         if screenshots:
             shot(os.path.join(screenshots, "windows-history.png"), history)
