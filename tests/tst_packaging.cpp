@@ -244,7 +244,7 @@ void TestPackaging::windowsResourceNamesTheGeneratedIcon()
 {
     const QString text = readUtf8(QStringLiteral(BRAMBULYA_RC_FILE));
     const QRegularExpressionMatch icon =
-        QRegularExpression(QStringLiteral("^1 ICON \"([^\"]+)\"$"), QRegularExpression::MultilineOption).match(text);
+        QRegularExpression(QStringLiteral("^IDI_ICON1 ICON \"([^\"]+)\"$"), QRegularExpression::MultilineOption).match(text);
     QVERIFY(icon.hasMatch());
     QCOMPARE(icon.captured(1), QStringLiteral(BRAMBULYA_ICO));
     QVERIFY(QFile::exists(icon.captured(1)));

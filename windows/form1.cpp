@@ -37,10 +37,13 @@ constexpr quint32 windowBack = darkBlue;
 const Design::Font regular{Fonts::msSansSerif, 12};
 const Design::Font bold{Fonts::msSansSerif, 12, Fonts::bold};
 
-// A fixed single border: title bar with the system menu, minimise and close, no maximise.
+// A fixed single border: title bar with the system menu, minimise and close, no maximise. On
+// Windows the thin fixed frame is Qt's fixed-size dialog frame (no sizing frame, Size greyed in the
+// system menu); other window systems take the fixed size alone.
 const Design::Window window{.name = "Form1", .caption = AppInfo::title(),
                             .flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                     | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                                     | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                                     | Qt::MSWindowsFixedSizeDialogHint,
                             .clientArea = {45, 735, 5160, 3000}, .placement = Design::Placement::AtDesignPlace,
                             .fixedSize = true, .icon = true};
 // The window's own surface under the menu bar: its back colour and pointer are the window's.

@@ -18,9 +18,11 @@ using Design::Control;
 
 constexpr quint32 lightBlue = 0x00FFC0C0;
 
-// A fixed frame whose title bar carries the caption alone: no control menu, no buttons.
+// A fixed frame whose title bar carries the caption alone: no control menu, no buttons. On Windows
+// the thin fixed frame is Qt's fixed-size dialog frame.
 const Design::Window window{.name = "Form6", .caption = QStringLiteral("История создания игры"),
-                            .flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+                            .flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                     | Qt::MSWindowsFixedSizeDialogHint,
                             .clientArea = {0, 0, 4680, 4425}, .placement = Design::Placement::Centred, .fixedSize = true,
                             .icon = true, .font = Fonts::windowDefaultDesign, .movable = false};
 const Control Label1{.name = "Label1", .geometry = {120, 120, 4455, 3735}};

@@ -11,7 +11,8 @@ when the program keeps running with no window left. At the end it closes every w
 would and the program must end.
 
 Usage: monkey.py path/to/brambulya [--seed N] [--actions N] [--seconds S]
-The seed is printed first; the same seed replays the same actions."""
+The seed is printed first; the same seed replays the same actions. winemonkey.py plays the Windows
+program under Wine by the same rules (the Monkey class and play() below)."""
 
 import argparse
 import collections
@@ -79,7 +80,8 @@ def windows_of(pid):
 
 def premap_keys(chars):
     """Binds each character to a keycode of its own (two to a keycode, the second with Shift) in
-    the keycodes the X server leaves empty, so that xdotool types them without changing the map."""
+    the keycodes the X server leaves empty, so that xdotool types them without changing the map.
+    A character the map has already (an earlier run on the same display) keeps its keycode."""
     import ctypes
     x = ctypes.cdll.LoadLibrary("libX11.so.6")
     x.XOpenDisplay.restype = ctypes.c_void_p
@@ -100,9 +102,11 @@ def premap_keys(chars):
     count = high.value - low.value + 1
     mapping = x.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
     free = [low.value + k for k in range(count) if not any(mapping[k * per.value + i] for i in range(per.value))]
+    mapped = {mapping[i] for i in range(count * per.value)}
     x.XFree(mapping)
     # Latin-1 characters are their own keysyms; all others are 0x1000000 + the code point.
     keysyms = [ord(c) if 0x20 <= ord(c) < 0x100 else 0x1000000 + ord(c) for c in sorted(set(chars))]
+    keysyms = [keysym for keysym in keysyms if keysym not in mapped]
     if len(keysyms) > 2 * len(free):
         raise Failure("%d characters to type but room for %d in the keyboard map" % (len(keysyms), 2 * len(free)))
     for keycode, pair in zip(free, (keysyms[i:i + 2] for i in range(0, len(keysyms), 2))):
@@ -166,6 +170,13 @@ def describe(text):
 
 
 class Monkey:
+    """The careless player and the rules of a legal end. A subclass for another way of running the
+    program replaces launch(), and adds its own checks in check_stderr(), after_end() and
+    after_action()."""
+
+    # Lines on the program's standard error that are a failure by themselves.
+    FAILURE_MARKS = SANITIZER_MARKS
+
     def __init__(self, program, rng, log_dir):
         self.program = program
         self.rng = rng
@@ -179,15 +190,24 @@ class Monkey:
         self.seen_titles = collections.Counter()
 
     # --- the program ---------------------------------------------------------------------------
-    def start(self):
-        self.runs += 1
-        self.stderr_path = os.path.join(self.log_dir, "run-%d.stderr" % self.runs)
+    def launch(self, stderr):
         env = dict(os.environ)
         env.setdefault("ASAN_OPTIONS", "detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1")
         env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
         env.setdefault("LSAN_OPTIONS", "suppressions=%s:print_suppressions=0" % SUPPRESSIONS)
+        return subprocess.Popen([self.program], stdout=subprocess.DEVNULL, stderr=stderr, env=env)
+
+    def after_end(self):
+        """Called once the program has ended with code 0."""
+
+    def after_action(self):
+        """Called after each action, with the program running."""
+
+    def start(self):
+        self.runs += 1
+        self.stderr_path = os.path.join(self.log_dir, "run-%d.stderr" % self.runs)
         with open(self.stderr_path, "w") as stderr:
-            self.proc = subprocess.Popen([self.program], stdout=subprocess.DEVNULL, stderr=stderr, env=env)
+            self.proc = self.launch(stderr)
         self.recent.append("start run %d (pid %d)" % (self.runs, self.proc.pid))
         deadline = time.monotonic() + 30
         while not windows_of(self.proc.pid):
@@ -204,13 +224,13 @@ class Monkey:
 
     def check_stderr(self, ended=False):
         text = self.stderr_text()
-        if any(mark in text for mark in SANITIZER_MARKS):
-            # The sanitizer is still writing its report (symbolising takes a while): let it finish.
+        if any(mark in text for mark in self.FAILURE_MARKS):
+            # The report is still being written (symbolising takes a while): let it finish.
             try:
                 self.proc.wait(timeout=120)
             except subprocess.TimeoutExpired:
                 pass
-            raise Failure("a sanitizer report on the program's standard error:\n" + self.stderr_text()[-12000:])
+            raise Failure("a failure reported on the program's standard error:\n" + self.stderr_text()[-12000:])
         if ended:
             for line in text.splitlines():
                 if line.strip():
@@ -228,6 +248,7 @@ class Monkey:
         if code != 0:
             raise Failure("the program ended with code %d:\n%s" % (code, self.stderr_text()[-6000:]))
         self.recent.append("run %d ended with 0" % self.runs)
+        self.after_end()
         return True
 
     # --- what the player sees -----------------------------------------------------------------
@@ -290,6 +311,8 @@ class Monkey:
             self.recent.append("activate %r" % title)
             run("xdotool", "windowactivate", wid, timeout=2)
         self.actions += 1
+        if self.proc.poll() is None:
+            self.after_action()
 
     def cpu_seconds(self):
         try:
@@ -341,21 +364,8 @@ class Monkey:
             self.proc.wait()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("program")
-    parser.add_argument("--seed", type=int, default=None)
-    parser.add_argument("--actions", type=int, default=3000)
-    parser.add_argument("--seconds", type=float, default=100.0)
-    args = parser.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2 ** 32)
-    print("monkey: seed %d; replay with --seed %d --actions %d --seconds %g" % (seed, seed, args.actions, args.seconds),
-          flush=True)
-    rng = random.Random(seed)
-
-    premap_keys("".join(OTHER_SCRIPTS) + "юпятьдесят五十")
-    log_dir = tempfile.mkdtemp(prefix="monkey-")
-    monkey = Monkey(os.path.abspath(args.program), rng, log_dir)
+def play(monkey, seed, args):
+    """Plays for args.seconds or args.actions, then leaves; prints the figures. 0 when it passed."""
     started = time.monotonic()
     try:
         monkey.start()
@@ -377,8 +387,8 @@ def main():
         for entry in monkey.recent:
             print("   ", entry, file=sys.stderr)
         if monkey.proc and monkey.proc.poll() is None:
-            print(diagnose(monkey.proc.pid, log_dir), file=sys.stderr)
-        print("program output kept in", log_dir, file=sys.stderr)
+            print(diagnose(monkey.proc.pid, monkey.log_dir), file=sys.stderr)
+        print("program output kept in", monkey.log_dir, file=sys.stderr)
         return 1
     finally:
         monkey.kill()
@@ -390,6 +400,26 @@ def main():
             print("   %5d  %s" % (count, line))
     print("PASS: %d actions in %d runs of the program in %.0f s, seed %d" % (monkey.actions, monkey.runs, elapsed, seed))
     return 0
+
+
+def arguments(description):
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("program")
+    parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--actions", type=int, default=3000)
+    parser.add_argument("--seconds", type=float, default=100.0)
+    args = parser.parse_args()
+    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2 ** 32)
+    print("monkey: seed %d; replay with --seed %d --actions %d --seconds %g" % (seed, seed, args.actions, args.seconds),
+          flush=True)
+    premap_keys("".join(OTHER_SCRIPTS) + "юпятьдесят五十")
+    return args, seed
+
+
+def main():
+    args, seed = arguments(__doc__.split("\n")[0])
+    monkey = Monkey(os.path.abspath(args.program), random.Random(seed), tempfile.mkdtemp(prefix="monkey-"))
+    return play(monkey, seed, args)
 
 
 if __name__ == "__main__":

@@ -1,11 +1,18 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Plays the Windows program under Wine on an X display with a window manager, as a player would,
-by keys and clicks: the splash window at its size and without a task-bar button, its button, a
-guess typed after F8 (the guess and the hint appear), a cancelled input (the error box, then No and
-the summary), the about window without a task-bar button, F4 with the time played, and the end of
-the program with exit code 0 and no Wine process left behind. Before that it reads the program
+"""Plays the Windows program under Wine, as a player would, by keys and clicks: the splash window at
+its size and without a task-bar button, Space on its button (which has the focus), a guess typed
+after F8 (the guess and the hint appear), a cancelled input (the error box, then No and the
+summary), the about window without a task-bar button, the history window closed by its button, F4
+with the time played, and the end of the program with exit code 0 and no Wine process left behind. Before that it reads the program
 file: a GUI program with the version resource and the icon.
+
+On a display with a window manager, the window manager draws the title bars, and must not offer to
+resize the main and history windows; on one without (a prefix of tests/wine/wine.sh with
+BRAMBULYA_WINE_FRAMES=wine) Wine draws the frames and places and activates the windows itself, as
+Windows does: there the play also sees the main window's thin fixed frame and its client area at
+its design place, and presses Space on the splash window with nothing before it. (Openbox gives no new window without a task-bar button the keyboard, and Wine
+8 cannot ask it to, so under openbox the splash window is activated through the window manager.)
 
 Run it through tests/wine/wine.sh PREFIX "" --host -- (which makes the Wine prefix and its display):
   wineplay.py [--zip brambulya-4.3.0-win64.zip] [--deploy EXE QTPREFIX RUNTIMEDIR...] [--version V]
@@ -13,7 +20,7 @@ Run it through tests/wine/wine.sh PREFIX "" --host -- (which makes the Wine pref
 The program runs from the zip's folder or, where there is no zip yet, from a folder made here as the
 zip lays it out (--deploy): the program, Qt's DLLs and plugins, the gcc runtime and Qt's Russian
 translation. With --screenshots, the pictures of the splash window, the main window after a guess,
-the loss dialog and the rules window are written there as windows-*.png."""
+the loss dialog, the rules and the history window are written there as windows-*.png."""
 
 import argparse
 import os
@@ -33,6 +40,7 @@ SUMMARY_TITLE = "До встречи..."
 LOSS_TITLE = "В следующий раз получится..."
 WIN_TITLE = "Запрос к игроку:"
 TWIPS_PER_PIXEL = 15  # 96 dpi
+FIXED_FRAME = 3  # the width of Windows' thin fixed frame, in pixels (a sizing frame is 4)
 
 
 class Failure(Exception):
@@ -192,6 +200,13 @@ def geometry(wid):
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
+def absolute(wid):
+    """The window's own top-left corner on the screen (xdotool counts a window manager's frame twice)."""
+    info = run("xwininfo", "-id", str(wid))
+    return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
+            int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)))
+
+
 def frame_of(wid):
     """The window-manager frame around a client window: its outermost ancestor below the root."""
     tree = run("xwininfo", "-children", "-id", str(wid))
@@ -204,12 +219,51 @@ def states(wid):
     return run("xprop", "-id", str(wid), "_NET_WM_STATE")
 
 
+def resizable(wid):
+    """Whether the window manager offers to resize the window (as it does a sizing frame)."""
+    return "_NET_WM_ACTION_RESIZE" in run("xprop", "-id", str(wid), "_NET_WM_ALLOWED_ACTIONS")
+
+
 def has_no_taskbar_button(wid):
     return "_NET_WM_STATE_SKIP_TASKBAR" in states(wid)
 
 
+def window_manager():
+    return "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], stdout=subprocess.PIPE,
+                                         stderr=subprocess.DEVNULL, text=True).stdout
+
+
+def focused():
+    result = subprocess.run(["xdotool", "getwindowfocus"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return int(result.stdout) if result.stdout.strip().isdigit() else None
+
+
 def activate(wid):
-    subprocess.run(["xdotool", "windowactivate", "--sync", str(wid)], stderr=subprocess.DEVNULL)
+    """Through the window manager; where there is none, Wine activates a window when it shows it,
+    and the player clicks the title bar of one that is not."""
+    if window_manager():
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(wid)], stderr=subprocess.DEVNULL)
+    elif focused() != wid:
+        x, y, width, _ = geometry(wid)
+        click(x + width // 2, y + FIXED_FRAME + 6)
+        wait_for("the window %d to take the keyboard" % wid, lambda: focused() == wid, timeout=5)
+
+
+def drag_aside(wid, x, y):
+    """Moves a window so that its top-left corner stands at x, y."""
+    if window_manager():
+        run("xdotool", "windowmove", "--sync", str(frame_of(wid)), str(x), str(y))
+        return
+    # By its title bar, which Wine draws.
+    left, top, width, _ = geometry(wid)
+    grip = (width // 2, FIXED_FRAME + 6)
+    run("xdotool", "mousemove", "--sync", str(left + grip[0]), str(top + grip[1]), "mousedown", "1")
+    for step in range(1, 11):
+        run("xdotool", "mousemove", "--sync", str(left + grip[0] + (x - left) * step // 10),
+            str(top + grip[1] + (y - top) * step // 10))
+        time.sleep(0.03)
+    run("xdotool", "mouseup", "1")
+    wait_for("the window %d to move" % wid, lambda: geometry(wid)[:2] == (x, y), timeout=5)
 
 
 def key(wid, *keys):
@@ -259,6 +313,7 @@ def wine_processes(prefix):
 
 
 def play(folder, prefix, screenshots):
+    own_frames = not window_manager()
     env = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LANG="C.UTF-8", LC_ALL="C.UTF-8")
     # Only what lies in the program's folder.
     env.pop("WINEPATH", None)
@@ -273,23 +328,37 @@ def play(folder, prefix, screenshots):
         print("splash window after %.1f s" % (time.monotonic() - started))
         _, _, width, height = geometry(splash)
         check((width, height) == (px(6090), px(2070)), "the splash window is %dx%d" % (width, height))
-        check(has_no_taskbar_button(splash), "the splash window has a task-bar button: " + states(splash))
+        # Without a window manager no task bar sees the window; tst_windowhints reads its style.
+        check(own_frames or has_no_taskbar_button(splash), "the splash window has a task-bar button: " + states(splash))
         check(not visible_windows(TITLE), "the main window shows beside the splash window")
         time.sleep(1.5)  # a few animation ticks for the picture
         if screenshots:
             shot(os.path.join(screenshots, "windows-splash.png"), splash)
 
-        # Its button (over the right end of the address line) hands over to the main window.
-        x, y, _, _ = geometry(splash)
-        click(x + px(4560 + 1455 // 2), y + px(1560 + 375 // 2))
+        # Space on its button, which has the focus, hands over to the main window. Where Wine
+        # activates the windows the splash window has the keyboard from the start.
+        if own_frames:
+            check(focused() == splash, "the splash window does not have the keyboard at the start")
+        else:
+            activate(splash)
+        run("xdotool", "key", "space")
         gone("Form3", splash)
         main = window(TITLE)
-        _, _, width, height = geometry(main)
-        # The client area (5160 x 3000 twips) lies under the menu bar.
-        check(width == px(5160), "the main window is %d wide" % width)
-        top = height - px(3000)
-        check(15 <= top <= 40, "the main window's menu bar is %d high" % top)
-        frame1 = (px(120), top + px(120))
+        left, down, width, height = geometry(main)
+        # The client area (5160 x 3000 twips) lies under the menu bar, inside Wine's fixed frame
+        # where Wine draws the frames.
+        border = (width - px(5160)) // 2
+        check(border == (FIXED_FRAME if own_frames else 0) and width == px(5160) + 2 * border,
+              "the main window is %d wide (its frame %d pixels)" % (width, border))
+        top = height - border - px(3000)
+        check(15 <= top - (FIXED_FRAME + 15 if own_frames else 0) <= 40,
+              "the main window's title and menu bars are %d high" % top)
+        check(own_frames or not resizable(main), "the window manager offers to resize the main window")
+        if own_frames:
+            # 45 twips from the left of the screen and 735 from its top.
+            check((left + border, down + top) == (px(45), px(735)),
+                  "the main window's client area is at %d,%d" % (left + border, down + top))
+        frame1 = (border + px(120), top + px(120))
         label5 = (frame1[0] + px(2160), frame1[1] + px(240), px(735), px(340))
         label1 = (frame1[0] + px(2520), frame1[1] + px(840), px(2295), px(340))
         label2 = (frame1[0] + px(4440), frame1[1] + px(240), px(375), px(340))
@@ -319,7 +388,7 @@ def play(folder, prefix, screenshots):
             key(summary, "Return")
             gone(SUMMARY_TITLE, summary)
         # The next input box opens over the fields: the player moves it aside to read them.
-        run("xdotool", "windowmove", "--sync", str(frame_of(answer)), "420", "300")
+        drag_aside(answer, 420, 300)
         wait_for("the guess in the main window", lambda: shows_ink(main, label5, dark_green))
         wait_for("the hint in the main window", lambda: shows_ink(main, label1, dark_blue))
         wait_for("the attempt count in the main window", lambda: shows_ink(main, label2, purple))
@@ -361,10 +430,24 @@ def play(folder, prefix, screenshots):
             shot(os.path.join(screenshots, "windows-rules.png"), rules)
         key(rules, "Escape")
         gone("Правила игры...", rules)
+        # The history window, fixed as the main window is; its button closes it.
+        key(main, "ctrl+h")
+        history = window("История создания игры")
+        _, _, width, height = geometry(history)
+        x, y = absolute(history)
+        border = (width - px(4680)) // 2
+        check(border == (FIXED_FRAME if own_frames else 0), "the history window's frame is %d pixels" % border)
+        check(own_frames or not resizable(history), "the window manager offers to resize the history window")
+        time.sleep(0.5)
+        if screenshots:
+            shot(os.path.join(screenshots, "windows-history.png"), history)
+        client_top = y + height - border - px(4425)
+        click(x + border + px(1440 + 1815 // 2), client_top + px(3960 + 375 // 2))
+        gone("История создания игры", history)
         key(main, "ctrl+a")
         about = other_window(TITLE, main)
-        check(has_no_taskbar_button(about), "the about window has a task-bar button: " + states(about))
-        check(not has_no_taskbar_button(main), "the main window has no task-bar button")
+        check(own_frames or has_no_taskbar_button(about), "the about window has a task-bar button: " + states(about))
+        check(own_frames or not has_no_taskbar_button(main), "the main window has no task-bar button")
         key(about, "Escape")
         wait_for("the about window to close", lambda: visible_windows(TITLE) == [main])
 

@@ -21,6 +21,10 @@
 # display it was started on: the prefix has one X display of its own (Xvfb with the openbox window
 # manager), started with the prefix and ended with --end, on which all its programs run.
 #
+# With BRAMBULYA_WINE_FRAMES=wine the prefix is one where Wine draws the windows' frames and title
+# bars itself and places and activates them as Windows does: its X11 driver's Managed and
+# Decorated are off and its display has no window manager. (The screenshots of the README.)
+#
 # Wine hides QT_* variables from the program; each is passed on as WINEQT_*, under which name Wine
 # hands it over as QT_*. The offscreen platform reads its fonts from C:\windows\Fonts. QtTest's
 # output comes on stderr (not through OutputDebugString), without Windows' carriage returns.
@@ -29,6 +33,8 @@ set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: $0 PREFIX DLLDIRS (-- program.exe [args...] | --prepare | --end)" >&2; exit 2; }
 prefix=$1 dll_dirs=$2 action=$3
 shift 3
+frames=${BRAMBULYA_WINE_FRAMES:-wm}
+case "$frames" in wm|wine) ;; *) echo "$0: BRAMBULYA_WINE_FRAMES is wm or wine, not $frames" >&2; exit 2 ;; esac
 export WINEPREFIX="$prefix" WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEARCH
 
@@ -36,24 +42,31 @@ prepare() {
     mkdir -p "$(dirname "$prefix")"
     exec 9>"$prefix.lock"
     flock 9
-    if [ ! -f "$prefix/.brambulya-ready" ]; then
+    if [ "$(cat "$prefix/.brambulya-ready" 2>/dev/null)" != "frames=$frames" ]; then
         rm -rf "$prefix"
         wineboot -i 9>&- </dev/null >"$prefix.log" 2>&1 || { cat "$prefix.log" >&2; echo "wineboot failed in $prefix" >&2; exit 1; }
         wineserver -w
         [ -d /usr/share/wine/fonts ] || { echo "Wine's fonts are missing (Debian: fonts-wine)" >&2; exit 1; }
         mkdir -p "$prefix/drive_c/windows/Fonts"
         cp /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/"
-        touch "$prefix/.brambulya-ready"
+        if [ "$frames" = wine ]; then
+            for value in Managed Decorated; do
+                wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /d N /f 9>&- </dev/null >>"$prefix.log" 2>&1
+            done
+            wineserver -w
+        fi
+        echo "frames=$frames" >"$prefix/.brambulya-ready"
     fi
     session_alive || start_display
     exec 9>&-
 }
 
-session="$prefix.x11" # display number, then the process ids of Xvfb and openbox
+session="$prefix.x11" # display number, then the process ids of Xvfb and openbox ("-" for none)
 
 session_alive() {
     local display xvfb wm
-    [ -f "$session" ] && read -r display xvfb wm <"$session" && kill -0 "$xvfb" 2>/dev/null && kill -0 "$wm" 2>/dev/null
+    [ -f "$session" ] && read -r display xvfb wm <"$session" && kill -0 "$xvfb" 2>/dev/null &&
+        { [ "$wm" = - ] || kill -0 "$wm" 2>/dev/null; }
 }
 
 # Started apart from the caller (its own session, no inherited output), so that CTest does not wait
@@ -68,12 +81,15 @@ start_display() {
     [ -s "$fd_file" ] || { cat "$prefix.xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
     local display
     display=$(head -n 1 "$fd_file")
-    DISPLAY=":$display" setsid openbox 9>&- </dev/null >"$prefix.openbox.log" 2>&1 &
-    wm=$!
-    for _ in $(seq 200); do
-        DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
+    wm=-
+    if [ "$frames" = wm ]; then
+        DISPLAY=":$display" setsid openbox 9>&- </dev/null >"$prefix.openbox.log" 2>&1 &
+        wm=$!
+        for _ in $(seq 200); do
+            DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            sleep 0.05
+        done
+    fi
     echo "$display $xvfb $wm" >"$session"
 }
 
@@ -83,7 +99,8 @@ end_all() {
     if [ -f "$session" ]; then
         local display xvfb wm
         read -r display xvfb wm <"$session" || true
-        kill "$wm" "$xvfb" 2>/dev/null || true
+        [ "$wm" = - ] || kill "$wm" 2>/dev/null || true
+        kill "$xvfb" 2>/dev/null || true
         rm -f "$session"
     fi
 }

@@ -1,0 +1,244 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""The careless player of monkey.py for the Windows program under Wine (run it through
+tests/wine/wine.sh PREFIX "" --host --, which gives the prefix its X display with a window manager):
+the same random keys, clicks and texts on whatever window of the program is up, the same program
+started again whenever it has ended, and the same rules of a legal end (exit code 0, never two
+windows of one kind, never a program running with no window), and besides:
+
+- a crash ends the program with the exception's code (Wine's crash dialog is switched off in the
+  prefix), and Wine's report of an unhandled exception on the standard error is a failure;
+- a hang: no window of the program answers the window manager's ping (_NET_WM_PING) for 10 s;
+- a Wine process left behind: a program that has ended leaves no process in the prefix, and at
+  the end, with the prefix's Wine server ended, nothing of the prefix runs;
+- a series that its Yes/No question ends shows its summary ("До встречи..."), and after the
+  summary the main window is still there.
+
+Usage: winemonkey.py (path/to/brambulya.exe | brambulya-<version>-win64.zip) [--seed N] [--actions N]
+                     [--seconds S]
+The program runs from its folder: the release folder, or the zip unpacked into a temporary one."""
+
+import ctypes
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import monkey  # noqa: E402
+from monkey import Failure, run  # noqa: E402
+from wineplay import wine_processes  # noqa: E402
+
+TITLE = 'Игра "Брамбуля"'
+INPUT_TITLE = "Игра 'Брамбуля'"
+# The series' Yes/No questions: after a win, after a loss, after an invalid guess.
+QUESTION_TITLES = ("Запрос к игроку:", "В следующий раз получится...", "Ошибка:")
+SUMMARY_TITLE = "До встречи..."
+MAIN_WIDTH = 344  # the main window's client area, 5160 twips wide (and 3000 high under its menu bar)
+WINE_CRASH_MARKS = ("Unhandled exception", "Unhandled page fault", "Unhandled stack overflow",
+                    "wine: Assertion failed", "err:seh:")
+HANG_SECONDS = 10.0
+PING_EVERY = 2.0
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class Pinger:
+    """Asks a window whether its program answers, as a window manager does (_NET_WM_PING): Wine
+    answers from the thread that runs the window, so a hung program stays silent."""
+
+    CLIENT_MESSAGE = 33
+    SUBSTRUCTURE_NOTIFY = 1 << 19
+    SUBSTRUCTURE_REDIRECT = 1 << 20
+
+    def __init__(self):
+        x = self.x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.POINTER(XEvent)]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+        self.display = x.XOpenDisplay(None)
+        if not self.display:
+            raise Failure("cannot open the X display")
+        self.root = x.XDefaultRootWindow(self.display)
+        self.protocols = x.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
+        self.ping = x.XInternAtom(self.display, b"_NET_WM_PING", 0)
+        # The answer goes to the root window, for its substructure.
+        x.XSelectInput(self.display, self.root, self.SUBSTRUCTURE_NOTIFY)
+        self.stamp = 1
+
+    def answers(self, windows, timeout=1.0):
+        """True when one of these windows answers within the time."""
+        self.stamp += 1
+        for wid in windows:
+            event = XEvent()
+            event.client.type = self.CLIENT_MESSAGE
+            event.client.window = int(wid)
+            event.client.message_type = self.protocols
+            event.client.format = 32
+            event.client.data[0] = self.ping
+            event.client.data[1] = self.stamp
+            event.client.data[2] = int(wid)
+            self.x.XSendEvent(self.display, int(wid), 0, 0, ctypes.byref(event))
+        self.x.XFlush(self.display)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            while self.x.XPending(self.display):
+                event = XEvent()
+                self.x.XNextEvent(self.display, ctypes.byref(event))
+                message = event.client
+                if (event.type == self.CLIENT_MESSAGE and message.message_type == self.protocols
+                        and message.data[0] == self.ping and message.data[1] == self.stamp):
+                    return True
+            time.sleep(0.02)
+        return False
+
+
+class WineMonkey(monkey.Monkey):
+    FAILURE_MARKS = WINE_CRASH_MARKS
+
+    def __init__(self, program, rng, log_dir):
+        super().__init__(program, rng, log_dir)
+        self.prefix = os.environ["WINEPREFIX"]
+        self.env = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                        LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        # Only what lies in the program's folder, as a player has it.
+        self.env.pop("WINEPATH", None)
+        for name in [n for n in self.env if n.startswith("QT_") or n.startswith("WINEQT_")]:
+            del self.env[name]
+        # A crash ends the program with its code, instead of waiting in Wine's crash dialog.
+        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog",
+                        "/t", "REG_DWORD", "/d", "0", "/f"], env=self.env, capture_output=True, timeout=120,
+                       check=True)
+        self.pinger = Pinger()
+        self.answered = time.monotonic()
+        self.pinged = 0.0
+        self.titles = set()
+        self.series_checks = 0
+
+    def launch(self, stderr):
+        self.answered = time.monotonic()
+        self.titles = set()
+        return subprocess.Popen(["wine", self.program], cwd=os.path.dirname(self.program), env=self.env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr)
+
+    def program_processes(self):
+        return [p for p in wine_processes(self.prefix) if "brambulya.exe" in p.lower()]
+
+    def after_end(self):
+        deadline = time.monotonic() + 10
+        while self.program_processes():
+            if time.monotonic() > deadline:
+                raise Failure("the program ended but left its processes: %s" % self.program_processes())
+            time.sleep(0.1)
+
+    def shown_titles(self):
+        return {title for _, title, *_ in monkey.windows_of(self.proc.pid)}
+
+    def main_window_shown(self):
+        return any(title == TITLE and w == MAIN_WIDTH and h > 200 for _, title, _, _, w, h in monkey.windows_of(self.proc.pid))
+
+    def after_action(self):
+        now = time.monotonic()
+        if now - self.pinged >= PING_EVERY:
+            self.pinged = now
+            wins = [wid for wid, *_ in monkey.windows_of(self.proc.pid)]
+            if not wins or self.pinger.answers(wins):
+                self.answered = time.monotonic()
+            elif time.monotonic() - self.answered > HANG_SECONDS:
+                raise Failure("no window of the program has answered for %.0f s" % (time.monotonic() - self.answered))
+        before, self.titles = self.titles, self.shown_titles()
+        if self.proc.poll() is not None:
+            return
+        # A question gone: the series goes on (an input box) or ends with its summary.
+        if any(t in before and t not in self.titles for t in QUESTION_TITLES):
+            deadline = time.monotonic() + 5
+            while not self.titles & {INPUT_TITLE, SUMMARY_TITLE, *QUESTION_TITLES}:
+                if self.proc.poll() is not None:
+                    raise Failure("the program ended when a series' question was answered")
+                if time.monotonic() > deadline:
+                    raise Failure("a series ended without its summary; on screen: %s" % sorted(self.titles))
+                time.sleep(0.1)
+                self.titles = self.shown_titles()
+            self.series_checks += 1
+        # The summary gone: the main window stays.
+        if SUMMARY_TITLE in before and SUMMARY_TITLE not in self.titles:
+            deadline = time.monotonic() + 5
+            while not self.main_window_shown():
+                if time.monotonic() > deadline:
+                    raise Failure("the main window went with the series' summary; on screen: %s" % sorted(self.titles))
+                time.sleep(0.1)
+            self.titles = self.shown_titles()
+            self.series_checks += 1
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def leave(self):
+        """At the end: the prefix's Wine server ended, nothing of the prefix may run."""
+        if self.program_processes():
+            raise Failure("the program is still running: %s" % self.program_processes())
+        subprocess.run(["wineserver", "-k"], env=self.env)
+        subprocess.run(["wineserver", "-w"], env=self.env)
+        left = wine_processes(self.prefix)
+        if left:
+            raise Failure("Wine processes left behind: %s" % left)
+
+
+def program_file(path, log_dir):
+    """The program itself, or the one in the zip, unpacked beside the run's logs."""
+    if not path.endswith(".zip"):
+        return os.path.abspath(path)
+    if not os.path.exists(path):
+        raise Failure("%s is missing: build the release first" % path)
+    with zipfile.ZipFile(path) as archive:
+        archive.extractall(log_dir)
+    found = [os.path.join(root, "brambulya.exe") for root, _, files in os.walk(log_dir) if "brambulya.exe" in files]
+    if len(found) != 1:
+        raise Failure("the zip holds %d brambulya.exe" % len(found))
+    return found[0]
+
+
+def main():
+    args, seed = monkey.arguments(__doc__.split("\n")[0])
+    log_dir = tempfile.mkdtemp(prefix="winemonkey-")
+    try:
+        program = program_file(args.program, log_dir)
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        return 1
+    player = WineMonkey(program, random.Random(seed), log_dir)
+    status = monkey.play(player, seed, args)
+    if status == 0:
+        try:
+            player.leave()
+        except Failure as failure:
+            print("FAIL:", failure, file=sys.stderr)
+            return 1
+        print("series ends and summaries checked: %d; no Wine process left" % player.series_checks)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
