@@ -2,12 +2,14 @@
 #include "platform/application_wasm.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QList>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <emscripten.h>
 
@@ -15,8 +17,9 @@ namespace {
 
 // The application's quit, seen on its way in. In the browser QApplication::exec() never returns
 // (it hands the page back to the browser at once), so nothing after it would run: the runtime is
-// ended here instead, with the exit code a normal end has. The end waits a moment, so that the
-// page shows the screen without the windows first.
+// ended here instead, with the exit code a normal end has, from a turn of the event loop of its
+// own rather than from deep inside the handler that quit. Qt leaves the last picture of the
+// windows on the canvas: the page covers it.
 class EndsRuntimeOnQuit final : public QObject
 {
 public:
@@ -27,7 +30,7 @@ protected:
     {
         if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit && !m_ending) {
             m_ending = true;
-            QTimer::singleShot(50, this, [] { emscripten_force_exit(0); });
+            QTimer::singleShot(0, this, [] { emscripten_force_exit(0); });
         }
         return false;
     }
@@ -36,10 +39,12 @@ private:
     bool m_ending = false;
 };
 
-// A window manager gives the focus back to a box's window when the box closes; in the page nothing
-// does, and the next box of a series would find no active window to stand over (and take its icon
-// from). So when a box goes, its window becomes the active one again.
-class ReturnsActivationToOwner final : public QObject
+// A window manager gives the focus to another window when the active one closes: a box's window
+// when the box goes, the window under a closed one. In the page nothing does, and with no active
+// window the game's shortcuts (F8, Ctrl+H, ...) reach nothing and the next box of a series finds no
+// window to stand over. So when the active window hides, the window active before it that is still
+// shown becomes the active one again.
+class ActivatesPreviousWindow final : public QObject
 {
 public:
     using QObject::QObject;
@@ -47,16 +52,48 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Hide)
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (!window || !window->isWindow())
             return false;
-        auto *box = qobject_cast<QDialog *>(watched);
-        if (!box || !box->isWindow() || !box->parentWidget())
-            return false;
-        QWidget *owner = box->parentWidget()->window();
-        if (owner->isVisible() && (!QApplication::activeWindow() || QApplication::activeWindow() == box))
-            QApplication::setActiveWindow(owner);
+        if (event->type() == QEvent::WindowActivate) {
+            m_order.removeAll(window);
+            m_order.append(window);
+        } else if (event->type() == QEvent::Hide) {
+            m_order.removeAll(window);
+            const QWidget *active = QApplication::activeWindow();
+            if (active && active != window)
+                return false;
+            if (QWidget *previous = previousShown()) {
+                // Qt's active window at once, for a box that follows in the same handler to stand
+                // over; the page's (where the keys go) through the platform, in a turn of the
+                // event loop.
+                QApplication::setActiveWindow(previous);
+                previous->activateWindow();
+            }
+        }
         return false;
     }
+
+private:
+    // The most recently active window still shown; with none of them, any window of the game on
+    // the screen.
+    QWidget *previousShown()
+    {
+        m_order.removeAll(nullptr);
+        for (qsizetype i = m_order.size() - 1; i >= 0; --i) {
+            if (m_order[i]->isVisible())
+                return m_order[i];
+        }
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            const Qt::WindowType type = window->windowType();
+            if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+                return window;
+        }
+        return nullptr;
+    }
+
+    QList<QPointer<QWidget>> m_order;
 };
 
 } // namespace
@@ -68,5 +105,5 @@ void Wasm::prepare(QApplication &app)
     while (fonts.hasNext())
         QFontDatabase::addApplicationFont(fonts.next());
     app.installEventFilter(new EndsRuntimeOnQuit(&app));
-    app.installEventFilter(new ReturnsActivationToOwner(&app));
+    app.installEventFilter(new ActivatesPreviousWindow(&app));
 }
