@@ -50,6 +50,10 @@
     }
     window.addEventListener("keydown", keepKey, true);
     window.addEventListener("keyup", keepKey, true);
+    // A right click in the game is the game's, not the browser's context menu.
+    canvas.addEventListener("contextmenu", function (event) {
+        event.preventDefault();
+    });
 
     // Offline after the first visit, where the page is served over HTTP(S) (a service worker
     // needs it; a page opened from a file or in a sandboxed frame plays online only). It is
