@@ -90,6 +90,36 @@ async function card(page) {
     }));
 }
 
+// While the program downloads, the page shows how much of it has come.
+async function downloadProgress(browser, site, consoleLog) {
+    const page = await browser.newPage();
+    consoleLog.watch(page, "download");
+    site.slow = true;
+    try {
+        await page.goto(site.url);
+        const seen = [];
+        await waitFor("the download's end", async () => {
+            const state = await page.evaluate(() => {
+                const progress = document.getElementById("progress");
+                return { text: document.getElementById("status").textContent, shown: !progress.hidden,
+                         value: progress.value, max: progress.max, canvas: getComputedStyle(document.getElementById("screen")).display !== "none" };
+            });
+            if (state.shown && (!seen.length || seen[seen.length - 1].text !== state.text))
+                seen.push(state);
+            return state.canvas || state.text.startsWith("Подготовка");
+        }, 60000, 50);
+        const counted = seen.filter((s) => /^Загрузка игры… [\d,]+ из [\d,]+ МБ$/.test(s.text));
+        check(counted.length >= 3, `the download showed ${counted.length} counts: ${seen.map((s) => s.text).join(" | ")}`);
+        const values = counted.map((s) => s.value);
+        check(values.every((v, i) => i === 0 || v >= values[i - 1]) && values[values.length - 1] > values[0],
+              `the progress bar does not grow: ${values.join(", ")}`);
+        log(`the download's progress: «${counted[0].text}» … «${counted[counted.length - 1].text}»`);
+    } finally {
+        site.slow = false;
+        await page.close();
+    }
+}
+
 // A browser without WebAssembly, or without WebGL, gets a message that says what is missing.
 async function unsupportedBrowsers(browser, site, consoleLog) {
     const cases = [
@@ -199,6 +229,12 @@ class Play {
     // then gives the focus to no window): on its background, below the lower frame.
     async focusMain() {
         await this.click(MAIN.x + Math.floor(MAIN.width / 2), MAIN.y + MAIN.height - 3);
+        await waitFor("the main window to become active", async () => {
+            const image = await this.shot();
+            return framedWindows(image).some((w) => w.active && w.title.x === this.main.title.x && w.title.y === this.main.title.y);
+        }, 5000);
+        // Qt takes the activation a moment after it draws it.
+        await sleep(300);
     }
 
     async click(x, y) {
@@ -225,7 +261,7 @@ class Play {
             if (active.length !== 1)
                 return null;
             const window = active[0];
-            window.caption = captionPattern(image, window).pattern;
+            window.caption = captionPattern(image, window, { skipLeft: 18, skipRight: 18 }).pattern;
             window.image = image;
             return window;
         }, timeout);
@@ -241,7 +277,7 @@ class Play {
                 || (this.main && (windows[0].title.x !== this.main.title.x || windows[0].title.y !== this.main.title.y)))
                 return null;
             const window = windows[0];
-            window.caption = captionPattern(image, window).pattern;
+            window.caption = captionPattern(image, window, { skipLeft: 18, skipRight: 18 }).pattern;
             window.image = image;
             return window;
         }, timeout);
@@ -308,26 +344,32 @@ async function handOff(play, splash) {
     return main;
 }
 
-// The box that follows an answer: an input box (with its empty edit field) once the count in
-// Label2 has changed from `count`, or a message box.
-async function nextBox(play, what, previous, { count, expect } = {}) {
-    return waitFor(what, async () => {
-        const box = await play.activeWindow(what);
-        const edit = editField(box.image, box);
+// Where the play puts each box it reads: a box opens over the main window's fields, and the
+// player drags it aside by its title bar to read them (as on the desktop).
+const ASIDE = { x: 420, y: 300 };
+
+// The box that opens next, once the previous one (moved aside) has gone: an input box (with its
+// edit field empty) or a message box, moved aside.
+async function nextBox(play, what, { expect } = {}) {
+    const box = await waitFor(what, async () => {
+        const found = await play.activeWindow(what);
+        if (found.frame.x === ASIDE.x && found.frame.y === ASIDE.y)
+            return null;
+        const edit = editField(found.image, found);
         if ((expect === "input" && !edit) || (expect === "message" && edit))
             return null;
-        if (edit) {
-            if (hasDarkInk(box.image, { x: edit.x + 2, y: edit.y + 2, width: edit.width - 4, height: edit.height - 4 }))
-                return null;
-            if (count !== undefined && inkPattern(box.image, LABEL2, COUNT_INK) === count)
-                return null;
-        } else if (previous && !editField(previous.image, previous) && box.caption === previous.caption
-                   && sameRect(box.frame, previous.frame)) {
+        if (edit && hasDarkInk(found.image, { x: edit.x + 3, y: edit.y + 3, width: edit.width - 6, height: edit.height - 6 }))
             return null;
-        }
-        box.edit = edit;
-        return box;
+        return found;
     });
+    const grab = [box.title.x + 40, box.title.y + 9];
+    await play.drag(grab, [grab[0] + ASIDE.x - box.frame.x, grab[1] + ASIDE.y - box.frame.y]);
+    const moved = await waitFor(`${what} to move aside`, async () => {
+        const found = await play.activeWindow(what);
+        return found.frame.x === ASIDE.x && found.frame.y === ASIDE.y && found;
+    }, 5000);
+    moved.edit = editField(moved.image, moved);
+    return moved;
 }
 
 async function answer(play, box, text) {
@@ -342,17 +384,16 @@ async function guessingSeries(play, main) {
     for (let series = 1; ; series++) {
         check(series <= 4, "four series in a row were won at once");
         await play.key("F8");
-        let box = await nextBox(play, "the input box after F8", null, { expect: "input" });
-        const empty = inkPattern(box.image, LABEL2, COUNT_INK);
+        let box = await nextBox(play, "the input box after F8", { expect: "input" });
         check(box.edit, "F8 brings no input box");
         play.caption("input", box);
         await answer(play, box, "1");
-        box = await nextBox(play, "the box after the guess 1", box, { count: empty });
+        box = await nextBox(play, "the box after the guess 1");
         if (!box.edit) {
             play.caption("win", box);
             log("the guess 1 won: No, the summary, another series");
             await play.key("Escape");
-            box = await nextBox(play, "the summary", box, { expect: "message" });
+            box = await nextBox(play, "the summary", { expect: "message" });
             play.caption("summary", box);
             await play.key("Enter");
             await play.mainAlone("the main window after the summary");
@@ -369,12 +410,12 @@ async function guessingSeries(play, main) {
         await play.picture("guess", main.frame, box.frame);
 
         await answer(play, box, "100");
-        box = await nextBox(play, "the box after the guess 100", box, { count });
+        box = await nextBox(play, "the box after the guess 100");
         if (!box.edit) {
             play.caption("win", box);
             log("the guess 100 won: No, the summary, another series");
             await play.key("Escape");
-            box = await nextBox(play, "the summary", box, { expect: "message" });
+            box = await nextBox(play, "the summary", { expect: "message" });
             play.caption("summary", box);
             await play.key("Enter");
             await play.mainAlone("the main window after the summary");
@@ -391,7 +432,7 @@ async function guessingSeries(play, main) {
         const counts = new Set([count]);
         for (let guess = 3; guess <= 7; guess++) {
             await answer(play, box, "1");
-            box = await nextBox(play, `the box after guess ${guess}`, box, guess < 7 ? { count } : {});
+            box = await nextBox(play, `the box after guess ${guess}`);
             check(inkPattern(box.image, LABEL1, HINT_INK) === more, `the hint of guess ${guess} is not that of the guess 1`);
             count = inkPattern(box.image, LABEL2, COUNT_INK);
             check(!counts.has(count), `the count after guess ${guess} repeats an earlier one`);
@@ -405,18 +446,18 @@ async function guessingSeries(play, main) {
 
         // Yes: another game, whose fields start empty. Cancel: the error box; No: the summary.
         await play.key("Enter");
-        box = await nextBox(play, "the input box of the next game", box, { expect: "input" });
+        box = await nextBox(play, "the input box of the next game", { expect: "input" });
         check(box.edit, "Yes in the loss box brings no input box");
         play.caption("input", box);
         check(!hasInk(box.image, LABEL5, GUESS_INK) && !hasInk(box.image, LABEL1, HINT_INK)
               && !hasInk(box.image, LABEL2, COUNT_INK), "the fields are not empty in the next game");
         await play.key("Escape");
-        box = await nextBox(play, "the error box", box, { expect: "message" });
+        box = await nextBox(play, "the error box", { expect: "message" });
         check(!box.edit, "Cancel brings another input box");
         play.caption("error", box);
         await play.picture("error", main.frame, box.frame);
         await play.key("Escape");
-        box = await nextBox(play, "the summary", box, { expect: "message" });
+        box = await nextBox(play, "the summary", { expect: "message" });
         check(!box.edit, "No in the error box brings an input box");
         play.caption("summary", box);
         await play.picture("summary", main.frame, box.frame);
@@ -449,7 +490,7 @@ async function aboutWindow(play, main) {
     log(`about window ${show(ABOUT)}, without a frame`);
 
     await play.click(...centre({ ...LBL_VERSION, width: 40 }));
-    const greeting = await nextBox(play, "the greeting", null, { expect: "message" });
+    const greeting = await nextBox(play, "the greeting", { expect: "message" });
     play.caption("greeting", greeting);
     await play.picture("about", ABOUT, greeting.frame);
     await play.key("Enter");
@@ -531,12 +572,12 @@ async function historyWindow(play) {
 // F4: the play-time summary, captioned with the game's title as the main window is; after OK the
 // program ends and the page says so, with a button that starts the game again.
 async function playTimeAndEnd(play, main) {
-    const mainCaption = captionPattern(main.image, main, 18).pattern;
+    const mainCaption = captionPattern(main.image, main, { skipLeft: 18, skipRight: 18 }).pattern;
     await play.focusMain();
     await play.key("F4");
-    const box = await nextBox(play, "the play-time summary", null, { expect: "message" });
+    const box = await nextBox(play, "the play-time summary", { expect: "message" });
     play.caption("time", box);
-    check(captionPattern(box.image, box, 18).pattern === mainCaption,
+    check(captionPattern(box.image, box, { skipLeft: 18, skipRight: 18 }).pattern === mainCaption,
           "the play-time summary's caption is not the game's title");
     await play.picture("time-played", main.frame, box.frame);
     await play.key("Enter");
@@ -548,7 +589,10 @@ async function playTimeAndEnd(play, main) {
     check(end.text.includes("Игра окончена"), `the page says «${end.text}» at the end`);
     check(end.restart, "the page offers no restart at the end");
     log(`the page's end: «${end.text}»`);
-    await play.picture("end", { x: 0, y: 0, width: VIEWPORT.width, height: VIEWPORT.height });
+    await play.picture("end", await play.page.evaluate(() => {
+        const r = document.getElementById("card").getBoundingClientRect();
+        return { x: Math.floor(r.x), y: Math.floor(r.y), width: Math.ceil(r.width), height: Math.ceil(r.height) };
+    }));
 }
 
 // Every key event the page gets, as it comes out of the page's handlers and Qt's.
@@ -584,6 +628,7 @@ async function main() {
     log(`${options.browser} ${await browser.version()}, the site at ${site.url}`);
     try {
         await unsupportedBrowsers(browser, site, consoleLog);
+        await downloadProgress(browser, site, consoleLog);
 
         const page = await browser.newPage();
         consoleLog.watch(page, "play");
@@ -595,7 +640,7 @@ async function main() {
         log(`the splash window ${((Date.now() - loading) / 1000).toFixed(1)} s after the start of the page`);
         const main = await handOff(play, splash);
         // Space on the main window, where no control takes it.
-        await play.key("Space");
+        await play.key(" ");
         await guessingSeries(play, main);
         await rulesWindow(play);
         await historyWindow(play);

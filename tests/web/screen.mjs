@@ -121,7 +121,7 @@ export function framedWindows(image) {
     for (const [colour, active] of [[ACTIVE_TITLE, true], [INACTIVE_TITLE, false]]) {
         const rows = [];
         for (let y = 0; y < image.height; y++)
-            rows.push(rowRuns(image, y, colour, 40, 24));
+            rows.push(rowRuns(image, y, colour, 40, 80));
         for (let y = 0; y + TITLE_HEIGHT <= image.height; y++) {
             for (const r of rows[y]) {
                 const starts = y === 0 || !rows[y - 1].some((o) => o.from === r.from && o.to === r.to);
@@ -149,13 +149,14 @@ export function framedWindows(image) {
 }
 
 // The caption drawn in a title bar, as a pattern of the pixels that are not the bar's colour, cut
-// to the text's own extent. offset skips the window icon at the bar's left.
-export function captionPattern(image, window, offset = 0) {
+// to the text's own extent. skipLeft and skipRight leave out the window icon at the bar's left and
+// the close button at its right.
+export function captionPattern(image, window, { skipLeft = 0, skipRight = 0 } = {}) {
     const colour = window.active ? ACTIVE_TITLE : INACTIVE_TITLE;
     const { x, y, width, height } = window.title;
     let left = Infinity, right = -1;
     const ink = (px, py) => !near(image.pixel(px, py), colour, 24);
-    for (let px = x + offset; px < x + width; px++)
+    for (let px = x + skipLeft; px < x + width - skipRight; px++)
         for (let py = y; py < y + height; py++)
             if (ink(px, py)) {
                 left = Math.min(left, px);
