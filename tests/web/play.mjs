@@ -14,7 +14,7 @@
 //   - no error in the browser's console all along.
 //   node play.mjs --browser chromium|firefox --site DIR --modules DIR [--screenshots DIR]
 // With --screenshots the pictures web-*.png of the play are written there.
-import { mkdtempSync, rmSync, writeFileSync, mkdirSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { parseArgs } from "node:util";
@@ -346,7 +346,7 @@ async function handOff(play, splash) {
 
 // Where the play puts each box it reads: a box opens over the main window's fields, and the
 // player drags it aside by its title bar to read them (as on the desktop).
-const ASIDE = { x: 420, y: 300 };
+const ASIDE = { x: 380, y: 470 };
 
 // The box that opens next, once the previous one (moved aside) has gone: an input box (with its
 // edit field empty) or a message box, moved aside.
@@ -383,6 +383,7 @@ async function answer(play, box, text) {
 async function guessingSeries(play, main) {
     for (let series = 1; ; series++) {
         check(series <= 4, "four series in a row were won at once");
+        await play.focusMain();
         await play.key("F8");
         let box = await nextBox(play, "the input box after F8", { expect: "input" });
         check(box.edit, "F8 brings no input box");
@@ -608,8 +609,12 @@ const keyName = ([code, ctrl]) => (ctrl ? `Ctrl+${code.replace("Key", "")}` : co
 
 async function checkKeys(page) {
     const keys = await page.evaluate(() => window.playKeys);
+    if (process.env.PLAY_DEBUG)
+        console.log(JSON.stringify([...new Set(keys.map((k) => `${k.code}/${k.ctrl}/${k.prevented}`))]));
     for (const key of GAME_KEYS) {
-        const seen = keys.filter((k) => k.code === key[0] && k.ctrl === Boolean(key[1]));
+        // Firefox driven over WebDriver BiDi reports the Enter key as the keypad's.
+        const codes = key[0] === "Enter" ? ["Enter", "NumpadEnter"] : [key[0]];
+        const seen = keys.filter((k) => codes.includes(k.code) && k.ctrl === Boolean(key[1]));
         check(seen.length, `${keyName(key)} was never pressed`);
         const through = seen.filter((k) => !k.prevented);
         check(!through.length, `${keyName(key)} reached the browser ${through.length} of ${seen.length} times`);
@@ -655,12 +660,45 @@ async function main() {
 
         if (options.browser === "chromium") {
             // With the server gone, the page reloaded comes from the service worker.
-            check(await page.evaluate(() => navigator.serviceWorker.ready.then((r) => Boolean(r.active))),
-                  "no service worker is active");
-            await site.close();
-            await page.reload();
-            await splashWindow(new Play(page, null));
-            log("offline, the page reloaded still starts the game (the service worker's copy)");
+            const cached = await waitFor("the service worker to keep the game", () => page.evaluate(async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                if (!registration || !registration.active)
+                    return null;
+                const names = await caches.keys();
+                for (const name of names) {
+                    const cache = await caches.open(name);
+                    if (await cache.match("brambulya.wasm"))
+                        return name;
+                }
+                return null;
+            }), 60000, 500);
+            log(`the service worker keeps the game in its cache ${cached}`);
+
+            // A new build at the same address (here: the same files under a new worker) replaces
+            // the old copy at the next visit.
+            const next = mkdtempSync(path.join(os.tmpdir(), "brambulya-next-"));
+            try {
+                for (const name of readdirSync(options.site))
+                    if (name !== "sw.js")
+                        symlinkSync(path.resolve(options.site, name), path.join(next, name));
+                const worker = readFileSync(path.join(options.site, "sw.js"), "utf8");
+                check(worker.includes(cached), `sw.js does not name its cache ${cached}`);
+                writeFileSync(path.join(next, "sw.js"), worker.replace(cached, `${cached}-next`));
+                site.root = next;
+                await page.reload();
+                await splashWindow(new Play(page, null));
+                const names = await waitFor("the new build's cache to replace the old", () => page.evaluate(async () => {
+                    const names = await caches.keys();
+                    return names.length === 1 && names[0].endsWith("-next") && names;
+                }), 60000, 500);
+                log(`the next build's worker replaced the cache: ${names.join(", ")}`);
+                await site.close();
+                await page.reload();
+                await splashWindow(new Play(page, null));
+                log("offline, the page reloaded still starts the game (the service worker's copy)");
+            } finally {
+                rmSync(next, { recursive: true, force: true });
+            }
         }
         check(!consoleLog.errors.length, `errors in the console:\n${consoleLog.errors.join("\n")}`);
         log("no error in the console");

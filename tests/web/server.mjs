@@ -18,17 +18,18 @@ const TYPES = {
     ".css": "text/css; charset=utf-8",
 };
 
-// Serves root; resolves to { url, close(), requests, slow } where requests lists the paths asked
-// for; while slow is set, the program (.wasm) comes in slices of 256 KiB every 50 ms, some 5 MB a
+// Serves root; resolves to { url, root, close(), requests, slow } where requests lists the paths
+// asked for and root may be changed to serve another folder (another build) at the same address;
+// while slow is set, the program (.wasm) comes in slices of 256 KiB every 50 ms, some 5 MB a
 // second, as over a slow line.
 export async function serve(root) {
-    root = path.resolve(root);
     const requests = [];
     const sockets = new Set();
-    const site = { slow: false };
+    const site = { slow: false, root: path.resolve(root) };
     const server = createServer(async (request, response) => {
         const url = new URL(request.url, "http://127.0.0.1");
         requests.push(url.pathname);
+        const root = site.root;
         let file = path.join(root, decodeURIComponent(url.pathname));
         if (!file.startsWith(root)) {
             response.writeHead(403).end();
