@@ -40,50 +40,6 @@ export function samePixels(a, b, rect) {
     return pa.every((p, i) => near(p, pb[i], 0));
 }
 
-// The bounding box of the pixels that differ between two screenshots, or null.
-export function changedBox(a, b) {
-    let left = Infinity, top = Infinity, right = -1, bottom = -1;
-    for (let y = 0; y < a.height; y++)
-        for (let x = 0; x < a.width; x++)
-            if (!near(a.pixel(x, y), b.pixel(x, y), 0)) {
-                left = Math.min(left, x); right = Math.max(right, x);
-                top = Math.min(top, y); bottom = Math.max(bottom, y);
-            }
-    return right < 0 ? null : { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
-}
-
-// The extent of the run of pixels of this colour through (x, y): along a row (dx = 1) or a
-// column (dy = 1), allowing gaps of up to `gap` pixels of other colours (text over a background).
-export function run(image, x, y, colour, { horizontal = true, gap = 0, tolerance = 8 } = {}) {
-    if (!near(image.pixel(x, y), colour, tolerance))
-        return null;
-    const step = (position, direction) => {
-        let last = position, missed = 0;
-        for (let p = position + direction; p >= 0 && p < (horizontal ? image.width : image.height); p += direction) {
-            const pixel = horizontal ? image.pixel(p, y) : image.pixel(x, p);
-            if (near(pixel, colour, tolerance)) {
-                last = p;
-                missed = 0;
-            } else if (++missed > gap) {
-                break;
-            }
-        }
-        return last;
-    };
-    const at = horizontal ? x : y;
-    const from = step(at, -1), to = step(at, 1);
-    return { from, to, length: to - from + 1 };
-}
-
-// The largest rectangle of one colour around a point, found as the row and column runs through it.
-export function box(image, x, y, colour, tolerance = 8) {
-    const row = run(image, x, y, colour, { tolerance });
-    const column = run(image, x, y, colour, { horizontal: false, tolerance });
-    if (!row || !column)
-        return null;
-    return { x: row.from, y: column.from, width: row.length, height: column.length };
-}
-
 // Qt's wasm platform draws a framed window as: a 4-pixel border, an 18-pixel title bar filled
 // with the title colour (the highlight colour for the active window, a grey for the others), 4
 // more pixels, then the window's own area. SCREEN is the colour Qt clears the canvas to.
