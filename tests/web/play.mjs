@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Plays the web edition in a real browser as a player would, by keys and clicks on the page, and
-// reads what the game shows from the page's pixels:
+// reads what the game shows from the page's pixels (the windows by their design colours and the
+// frames Qt draws; a field's text by the ink of its colour, two texts told apart by the pattern of
+// that ink; a box by its caption's pattern, the same for every box of one title):
 //   - the page alone: a browser without WebAssembly or WebGL gets a message, not a blank page;
+//     while the program downloads (slowly, on purpose), the page counts its megabytes;
 //   - the splash window at its size in the page's centre, alone, and animating; its button;
 //   - the main window at its design place; F8 and a guess with its hint; seven wrong guesses to
 //     the loss box; another game, Cancel to the error box, No to the summary;
@@ -10,10 +13,12 @@
 //     window (a title bar with its caption alone; dragging it leaves it where it is);
 //   - F4 with the play-time summary, the page's end message and its restart;
 //   - the game's keys reach the game and not the browser (their events are defaultPrevented);
-//   - (Chromium) the page reloaded with the server gone still starts, through the service worker;
+//   - (Chromium) a new build at the same address replaces the service worker's copy, and the page
+//     reloaded with the server gone still starts, from that copy;
 //   - no error in the browser's console all along.
 //   node play.mjs --browser chromium|firefox --site DIR --modules DIR [--screenshots DIR]
-// With --screenshots the pictures web-*.png of the play are written there.
+// With --screenshots the pictures web-*.png of the play are written there (the README's are
+// Chromium's: tests/web/run.sh chromium build/web/site --screenshots docs/screenshots).
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -703,10 +708,13 @@ async function main() {
         check(!consoleLog.errors.length, `errors in the console:\n${consoleLog.errors.join("\n")}`);
         log("no error in the console");
     } catch (error) {
-        if (options.screenshots && browser.connected) {
+        if (browser.connected) {
             const pages = await browser.pages();
-            if (pages.length)
-                writeFileSync(path.join(options.screenshots, "web-failure.png"), await pages[pages.length - 1].screenshot());
+            if (pages.length) {
+                const file = path.join(os.tmpdir(), `brambulya-web-play-${options.browser}-failure.png`);
+                writeFileSync(file, await pages[pages.length - 1].screenshot());
+                console.log(`the page at the failure: ${file}`);
+            }
         }
         for (const line of consoleLog.lines.slice(-40))
             console.log(line);
