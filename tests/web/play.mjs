@@ -4,7 +4,8 @@
 // frames Qt draws; a field's text by the ink of its colour, two texts told apart by the pattern of
 // that ink; a box by its caption's pattern, the same for every box of one title):
 //   - the page alone: a browser without WebAssembly or WebGL gets a message, not a blank page;
-//     while the program downloads (slowly, on purpose), the page counts its megabytes;
+//     one whose download fails says so; while the program downloads (slowly, on purpose), the
+//     page counts its megabytes;
 //   - the splash window at its size in the page's centre, alone, and animating; its button;
 //   - the main window at its design place; F8 and a guess with its hint; seven wrong guesses to
 //     the loss box; another game, Cancel to the error box, No to the summary;
@@ -121,6 +122,25 @@ async function downloadProgress(browser, site, consoleLog) {
         log(`the download's progress: «${counted[0].text}» … «${counted[counted.length - 1].text}»`);
     } finally {
         site.slow = false;
+        await page.close();
+    }
+}
+
+// A program that cannot be fetched: the page says so (the console has the loader's error, which
+// is expected here).
+async function downloadFailure(browser, site) {
+    const page = await browser.newPage();
+    site.missing = "brambulya.wasm";
+    try {
+        await page.goto(site.url);
+        const shown = await waitFor("the message of a failed download", async () => {
+            const state = await card(page);
+            return state.text.startsWith("Не удалось загрузить") && state;
+        }, 15000);
+        check(shown.shown && !shown.canvas, "after a failed download the card is not shown alone");
+        log(`a failed download: «${shown.text}»`);
+    } finally {
+        site.missing = null;
         await page.close();
     }
 }
@@ -638,6 +658,7 @@ async function main() {
     log(`${options.browser} ${await browser.version()}, the site at ${site.url}`);
     try {
         await unsupportedBrowsers(browser, site, consoleLog);
+        await downloadFailure(browser, site);
         await downloadProgress(browser, site, consoleLog);
 
         const page = await browser.newPage();

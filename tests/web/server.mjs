@@ -18,18 +18,23 @@ const TYPES = {
     ".css": "text/css; charset=utf-8",
 };
 
-// Serves root; resolves to { url, root, close(), requests, slow } where requests lists the paths
-// asked for and root may be changed to serve another folder (another build) at the same address;
+// Serves root; resolves to { url, root, close(), requests, slow, missing } where requests lists the
+// paths asked for, root may be changed to serve another folder (another build) at the same address
+// and a path ending in missing is not found;
 // while slow is set, the program (.wasm) comes in slices of 256 KiB every 50 ms, some 5 MB a
 // second, as over a slow line.
 export async function serve(root) {
     const requests = [];
     const sockets = new Set();
-    const site = { slow: false, root: path.resolve(root) };
+    const site = { slow: false, missing: null, root: path.resolve(root) };
     const server = createServer(async (request, response) => {
         const url = new URL(request.url, "http://127.0.0.1");
         requests.push(url.pathname);
         const root = site.root;
+        if (site.missing && url.pathname.endsWith(site.missing)) {
+            response.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
+            return;
+        }
         let file = path.join(root, decodeURIComponent(url.pathname));
         if (!file.startsWith(root)) {
             response.writeHead(403).end();
