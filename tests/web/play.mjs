@@ -371,7 +371,7 @@ async function handOff(play, splash) {
 
 // Where the play puts each box it reads: a box opens over the main window's fields, and the
 // player drags it aside by its title bar to read them (as on the desktop).
-const ASIDE = { x: 380, y: 470 };
+const ASIDE = { x: 362, y: 40 };
 
 // The box that opens next, once the previous one (moved aside) has gone: an input box (with its
 // edit field empty) or a message box, moved aside.
