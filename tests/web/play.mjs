@@ -110,8 +110,11 @@ async function downloadProgress(browser, site, consoleLog) {
                 return { text: document.getElementById("status").textContent, shown: !progress.hidden,
                          value: progress.value, max: progress.max, canvas: getComputedStyle(document.getElementById("screen")).display !== "none" };
             });
-            if (state.shown && (!seen.length || seen[seen.length - 1].text !== state.text))
+            if (state.shown && (!seen.length || seen[seen.length - 1].text !== state.text)) {
                 seen.push(state);
+                if (seen.length === 6)
+                    await new Play(page, options.screenshots).picture("loading", await cardRect(page));
+            }
             return state.canvas || state.text.startsWith("Подготовка");
         }, 60000, 50);
         const counted = seen.filter((s) => /^Загрузка игры… [\d,]+ из [\d,]+ МБ$/.test(s.text));
@@ -143,6 +146,13 @@ async function downloadFailure(browser, site) {
         site.missing = null;
         await page.close();
     }
+}
+
+async function cardRect(page) {
+    return page.evaluate(() => {
+        const r = document.getElementById("card").getBoundingClientRect();
+        return { x: Math.floor(r.x), y: Math.floor(r.y), width: Math.ceil(r.width), height: Math.ceil(r.height) };
+    });
 }
 
 // A browser without WebAssembly, or without WebGL, gets a message that says what is missing.
@@ -227,11 +237,13 @@ class Play {
         return shoot(this.page);
     }
 
-    // A picture for the documentation: the part of the page around these rectangles.
+    // A picture for the documentation: the part of the page around these rectangles (with a
+    // margin of the page around them, or the window alone with { margin: 0 } last).
     async picture(name, ...rects) {
         if (!this.screenshots)
             return;
-        const margin = 12;
+        const margin = rects[rects.length - 1].margin ?? 12;
+        rects = rects.filter((r) => r.width !== undefined);
         const left = Math.max(0, Math.min(...rects.map((r) => r.x)) - margin);
         const top = Math.max(0, Math.min(...rects.map((r) => r.y)) - margin);
         const right = Math.min(VIEWPORT.width, Math.max(...rects.map((r) => r.x + r.width)) + margin);
@@ -375,10 +387,10 @@ const ASIDE = { x: 362, y: 40 };
 
 // The box that opens next, once the previous one (moved aside) has gone: an input box (with its
 // edit field empty) or a message box, moved aside.
-async function nextBox(play, what, { expect } = {}) {
+async function nextBox(play, what, { expect, aside = ASIDE } = {}) {
     const box = await waitFor(what, async () => {
         const found = await play.activeWindow(what);
-        if (found.frame.x === ASIDE.x && found.frame.y === ASIDE.y)
+        if (found.frame.x === aside.x && found.frame.y === aside.y)
             return null;
         const edit = editField(found.image, found);
         if ((expect === "input" && !edit) || (expect === "message" && edit))
@@ -388,10 +400,10 @@ async function nextBox(play, what, { expect } = {}) {
         return found;
     });
     const grab = [box.title.x + 40, box.title.y + 9];
-    await play.drag(grab, [grab[0] + ASIDE.x - box.frame.x, grab[1] + ASIDE.y - box.frame.y]);
+    await play.drag(grab, [grab[0] + aside.x - box.frame.x, grab[1] + aside.y - box.frame.y]);
     const moved = await waitFor(`${what} to move aside`, async () => {
         const found = await play.activeWindow(what);
-        return found.frame.x === ASIDE.x && found.frame.y === ASIDE.y && found;
+        return found.frame.x === aside.x && found.frame.y === aside.y && found;
     }, 5000);
     moved.edit = editField(moved.image, moved);
     return moved;
@@ -516,7 +528,8 @@ async function aboutWindow(play, main) {
     log(`about window ${show(ABOUT)}, without a frame`);
 
     await play.click(...centre({ ...LBL_VERSION, width: 40 }));
-    const greeting = await nextBox(play, "the greeting", { expect: "message" });
+    // The greeting is read below the about window.
+    const greeting = await nextBox(play, "the greeting", { expect: "message", aside: { x: 300, y: ABOUT.y + ABOUT.height + 12 } });
     play.caption("greeting", greeting);
     await play.picture("about", ABOUT, greeting.frame);
     await play.key("Enter");
@@ -550,7 +563,7 @@ async function rulesWindow(play) {
     const rules = await play.activeWindow("the rules window");
     check(sameRect(rules.client, RULES), `the rules window's area is ${show(rules.client)}, not ${show(RULES)}`);
     captionAlone(rules.image, rules, "rules");
-    await play.picture("rules", rules.frame);
+    await play.picture("rules", rules.frame, { margin: 0 });
     log(`rules window ${show(rules.client)}`);
 
     const grab = [rules.title.x + rules.title.width - 40, rules.title.y + 9];
@@ -582,7 +595,7 @@ async function historyWindow(play) {
     check(Math.abs(history.client.x - x) <= 1 && Math.abs(history.client.y - y) <= 1,
           `the history window's area is at ${history.client.x}, ${history.client.y}, not in the page's centre`);
     captionAlone(history.image, history, "history");
-    await play.picture("history", history.frame);
+    await play.picture("history", history.frame, { margin: 0 });
     log(`history window ${show(history.client)}`);
 
     const grab = [history.title.x + history.title.width - 40, history.title.y + 9];
@@ -615,10 +628,7 @@ async function playTimeAndEnd(play, main) {
     check(end.text.includes("Игра окончена"), `the page says «${end.text}» at the end`);
     check(end.restart, "the page offers no restart at the end");
     log(`the page's end: «${end.text}»`);
-    await play.picture("end", await play.page.evaluate(() => {
-        const r = document.getElementById("card").getBoundingClientRect();
-        return { x: Math.floor(r.x), y: Math.floor(r.y), width: Math.ceil(r.width), height: Math.ceil(r.height) };
-    }));
+    await play.picture("end", await cardRect(play.page));
 }
 
 // Every key event the page gets, as it comes out of the page's handlers and Qt's.
