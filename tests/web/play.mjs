@@ -14,8 +14,8 @@
 //     window (a title bar with its caption alone; dragging it leaves it where it is);
 //   - F4 with the play-time summary, the page's end message and its restart;
 //   - the game's keys reach the game and not the browser (their events are defaultPrevented);
-//   - (Chromium) a new build at the same address replaces the service worker's copy, and the page
-//     reloaded with the server gone still starts, from that copy;
+//   - (Chromium) the page is installable as an app; a new build at the same address replaces the
+//     service worker's copy, and the page reloaded with the server gone still starts, from it;
 //   - no error in the browser's console all along.
 //   node play.mjs --browser chromium|firefox --site DIR --modules DIR [--screenshots DIR]
 // With --screenshots the pictures web-*.png of the play are written there (the README's are
@@ -709,6 +709,18 @@ async function main() {
                 return null;
             }), 60000, 500);
             log(`the service worker keeps the game in its cache ${cached}`);
+
+            // The page can be installed as an app, with the game's name and icons.
+            const session = await page.createCDPSession();
+            const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+            check(!installabilityErrors.length, `the page cannot be installed: ${JSON.stringify(installabilityErrors)}`);
+            const { errors, data } = await session.send("Page.getAppManifest");
+            check(!errors.length, `the manifest has errors: ${JSON.stringify(errors)}`);
+            const manifest = JSON.parse(data);
+            check(manifest.name === 'Игра "Брамбуля"' && manifest.icons.some((icon) => icon.sizes === "512x512"),
+                  `the manifest names ${manifest.name} with icons ${manifest.icons.map((icon) => icon.sizes).join(" ")}`);
+            await session.detach();
+            log(`installable as an app: «${manifest.name}», icons ${manifest.icons.map((icon) => icon.sizes).join(" ")}`);
 
             // A new build at the same address (here: the same files under a new worker) replaces
             // the old copy at the next visit.
