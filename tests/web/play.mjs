@@ -442,7 +442,7 @@ async function guessingSeries(play, main) {
         check(hasInk(image, LABEL1, HINT_INK), "the hint does not show");
         check(hasInk(image, LABEL2, COUNT_INK), "the count does not show");
         const more = inkPattern(image, LABEL1, HINT_INK);
-        let count = inkPattern(image, LABEL2, COUNT_INK);
+        const firstCount = inkPattern(image, LABEL2, COUNT_INK);
         const guessOf1 = inkPattern(image, LABEL5, GUESS_INK);
         log("the guess 1 shows with its hint and the count");
         await play.picture("guess", main.frame, box.frame);
@@ -462,12 +462,13 @@ async function guessingSeries(play, main) {
         const less = inkPattern(box.image, LABEL1, HINT_INK);
         check(less !== more, "the hint for 100 reads as the hint for 1");
         check(inkPattern(box.image, LABEL5, GUESS_INK) !== guessOf1, "the guess field still shows 1 after 100");
-        count = inkPattern(box.image, LABEL2, COUNT_INK);
+        let count = inkPattern(box.image, LABEL2, COUNT_INK);
+        check(count !== firstCount, "the count after the second guess reads as after the first");
         log("the guess 100 shows another hint");
 
         // Five more wrong guesses of 1: the seventh wrong guess brings the loss box, with the
         // seventh count still on show.
-        const counts = new Set([count]);
+        const counts = new Set([firstCount, count]);
         for (let guess = 3; guess <= 7; guess++) {
             await answer(play, box, "1");
             box = await nextBox(play, `the box after guess ${guess}`);
