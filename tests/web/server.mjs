@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// A static server for the site folder on 127.0.0.1, on a port the system picks, with the types a
+// browser needs (application/wasm for the program, so that it compiles while it downloads).
+import { createServer } from "node:http";
+import { createReadStream, promises as fs } from "node:fs";
+import path from "node:path";
+
+const TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".webmanifest": "application/manifest+json",
+    ".json": "application/json",
+    ".png": "image/png",
+    ".ico": "image/x-icon",
+    ".svg": "image/svg+xml",
+    ".txt": "text/plain; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+};
+
+// Serves root; resolves to { url, root, close(), requests, slow, missing } where requests lists the
+// paths asked for, root may be changed to serve another folder (another build) at the same address
+// and a path ending in missing is not found;
+// while slow is set, the program (.wasm) comes in slices of 256 KiB every 50 ms, some 5 MB a
+// second, as over a slow line.
+export async function serve(root) {
+    const requests = [];
+    const sockets = new Set();
+    const site = { slow: false, missing: null, root: path.resolve(root) };
+    const server = createServer(async (request, response) => {
+        const url = new URL(request.url, "http://127.0.0.1");
+        requests.push(url.pathname);
+        const root = site.root;
+        if (site.missing && url.pathname.endsWith(site.missing)) {
+            response.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
+            return;
+        }
+        let file = path.join(root, decodeURIComponent(url.pathname));
+        if (!file.startsWith(root)) {
+            response.writeHead(403).end();
+            return;
+        }
+        try {
+            let stat = await fs.stat(file);
+            if (stat.isDirectory()) {
+                file = path.join(file, "index.html");
+                stat = await fs.stat(file);
+            }
+            response.writeHead(200, {
+                "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+                "Content-Length": stat.size,
+                "Cache-Control": "no-cache",
+            });
+            if (request.method === "HEAD") {
+                response.end();
+            } else if (site.slow && file.endsWith(".wasm")) {
+                const data = await fs.readFile(file);
+                for (let at = 0; at < data.length && !response.destroyed; at += 262144) {
+                    response.write(data.subarray(at, at + 262144));
+                    await new Promise((resolve) => setTimeout(resolve, 50));
+                }
+                response.end();
+            } else {
+                createReadStream(file).pipe(response);
+            }
+        } catch {
+            response.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
+        }
+    });
+    server.on("connection", (socket) => {
+        sockets.add(socket);
+        socket.on("close", () => sockets.delete(socket));
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    return Object.assign(site, {
+        url: `http://127.0.0.1:${server.address().port}/`,
+        requests,
+        // Stops at once, also the browser's open connections: the site is then off line.
+        close() {
+            for (const socket of sockets)
+                socket.destroy();
+            return new Promise((resolve) => server.close(resolve));
+        },
+    });
+}
