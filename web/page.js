@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+// The page around the game: loads the program into the canvas with Qt's loader (qtloader.js),
+// shows the download's progress, says so when the browser cannot run the game, keeps the game's
+// keys from the browser, says when the game is over and offers to start it again, and registers
+// the service worker that keeps the game playable offline.
+"use strict";
+
+(function () {
+    const PROGRAM = "brambulya";
+
+    const canvas = document.getElementById("screen");
+    const card = document.getElementById("card");
+    const status = document.getElementById("status");
+    const progress = document.getElementById("progress");
+    const restart = document.getElementById("restart");
+
+    let running = false;
+    let ended = false;
+
+    function showCard(text, withRestart) {
+        running = false;
+        canvas.style.display = "none";
+        card.hidden = false;
+        status.textContent = text;
+        progress.hidden = true;
+        restart.hidden = !withRestart;
+        if (withRestart)
+            restart.focus();
+    }
+
+    // Starting again is a fresh page: the program and its windows begin as at the first visit
+    // (offline too: the service worker has the files).
+    restart.addEventListener("click", function () {
+        location.reload();
+    });
+
+    // The game's own keys go to the game, not to the browser (F1 would open the browser's help,
+    // Ctrl+H its history, Ctrl+A select the page, Space scroll it). The event still reaches the
+    // canvas, where Qt reads it. While a card is up the page is an ordinary page again: Enter and
+    // Space press its button.
+    const GAME_KEYS = new Set(["F8", "F4", "F1", "Enter", "NumpadEnter", "Escape", "Space"]);
+    const GAME_CTRL_KEYS = new Set(["KeyH", "KeyA"]);
+    function keepKey(event) {
+        if (!running)
+            return;
+        const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+        if ((plain && GAME_KEYS.has(event.code))
+            || (event.ctrlKey && !event.altKey && !event.metaKey && GAME_CTRL_KEYS.has(event.code)))
+            event.preventDefault();
+    }
+    window.addEventListener("keydown", keepKey, true);
+    window.addEventListener("keyup", keepKey, true);
+
+    // Offline after the first visit, where the page is served over HTTP(S) (a service worker
+    // needs it; a page opened from a file or in a sandboxed frame plays online only). It is
+    // registered once the game runs, so that its copy of the files does not slow the first start.
+    let workerRegistered = false;
+    function registerWorker() {
+        if (workerRegistered || !("serviceWorker" in navigator)
+            || (location.protocol !== "https:" && location.protocol !== "http:"))
+            return;
+        workerRegistered = true;
+        navigator.serviceWorker.register("sw.js").catch(function (error) {
+            console.info("Игра будет работать только при подключении к сети: " + error.message);
+        });
+    }
+
+    function megabytes(bytes) {
+        return (bytes / 1048576).toLocaleString("ru-RU", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+    }
+
+    function showDownload(loaded, total) {
+        if (running || ended)
+            return;
+        progress.hidden = false;
+        if (total > 0) {
+            progress.max = total;
+            progress.value = Math.min(loaded, total);
+            status.textContent = "Загрузка игры… " + megabytes(loaded) + " из " + megabytes(total) + " МБ";
+        } else {
+            // A compressed download tells no size of what it unpacks to.
+            progress.removeAttribute("value");
+            status.textContent = "Загрузка игры… " + megabytes(loaded) + " МБ";
+        }
+    }
+
+    // Qt's loader fetches the program with fetch(); the program's bytes are counted on their way
+    // to the compiler. The response handed on keeps its headers (the compiler wants its type,
+    // application/wasm).
+    const fetchFromNetwork = window.fetch.bind(window);
+    window.fetch = function (input, init) {
+        return fetchFromNetwork(input, init).then(function (response) {
+            const url = new URL(typeof input === "string" ? input : input.url, location.href);
+            if (!url.pathname.endsWith(".wasm") || !response.ok || !response.body
+                || typeof TransformStream === "undefined")
+                return response;
+            const encoded = response.headers.has("Content-Encoding");
+            const total = encoded ? 0 : Number(response.headers.get("Content-Length")) || 0;
+            let loaded = 0;
+            showDownload(0, total);
+            const counted = response.body.pipeThrough(new TransformStream({
+                transform(chunk, controller) {
+                    loaded += chunk.byteLength;
+                    showDownload(loaded, total);
+                    controller.enqueue(chunk);
+                },
+            }));
+            return new Response(counted, { status: response.status, statusText: response.statusText,
+                                           headers: response.headers });
+        });
+    };
+
+    function gameOver() {
+        if (ended)
+            return;
+        ended = true;
+        showCard("Игра окончена. Спасибо, что играли!", true);
+    }
+
+    function gameCrashed(detail) {
+        if (ended)
+            return;
+        ended = true;
+        if (detail)
+            console.warn("Игра остановлена: " + detail);
+        showCard("Игра остановилась из-за ошибки. Её можно запустить снова.", true);
+    }
+
+    function unsupported(what) {
+        showCard("Эту игру нельзя запустить в вашем браузере: " + what
+                 + " Откройте её в современном браузере (Chrome, Firefox, Edge, Safari).", false);
+    }
+
+    if (typeof QtLoader !== "function") {
+        showCard("Не удалось загрузить игру. Проверьте подключение к сети и обновите страницу.", false);
+        return;
+    }
+
+    const qtLoader = QtLoader({
+        canvasElements: [canvas],
+        showLoader: function (state) {
+            if (running || ended)
+                return;
+            card.hidden = false;
+            canvas.style.display = "none";
+            if (state === "Compiling") {
+                progress.hidden = false;
+                progress.removeAttribute("value");
+                status.textContent = "Подготовка к запуску…";
+            }
+        },
+        showCanvas: function () {
+            running = true;
+            card.hidden = true;
+            canvas.style.display = "block";
+            canvas.focus();
+            registerWorker();
+        },
+        showError: function (errorText) {
+            if (!ended)
+                showCard("Не удалось загрузить игру (" + errorText + "). Проверьте подключение к сети "
+                         + "и обновите страницу.", false);
+        },
+        showExit: function (crashed, exitCode) {
+            if (crashed || exitCode)
+                gameCrashed(qtLoader.exitText || (exitCode ? "код " + exitCode : ""));
+            else
+                gameOver();
+        },
+    });
+
+    if (!qtLoader.webAssemblySupported) {
+        unsupported("он не умеет выполнять WebAssembly.");
+        return;
+    }
+    if (!qtLoader.webGLSupported) {
+        unsupported("в нём недоступен WebGL, которым игра рисует окна (проверьте, что в настройках "
+                    + "браузера включено аппаратное ускорение).");
+        return;
+    }
+
+    // The program ends its runtime with exit code 0 when its last window is gone. Qt 6.4's loader
+    // keeps the module's settings in the global moduleConfig, and its quit() returns from an exit
+    // with code 0 (it expects a program to run on after main() returns), which would leave the
+    // program running on past its exit. The page gives the module its own quit, which shows the
+    // end and then, as Emscripten's own quit does, throws the exit status that unwinds the
+    // program's stack.
+    if (typeof moduleConfig === "object") {
+        moduleConfig.quit = function (code, exception) {
+            if (exception && exception.name === "ExitStatus" && code === 0)
+                gameOver();
+            else
+                gameCrashed(exception ? String(exception) : "код " + code);
+            throw exception;
+        };
+    }
+    // That exit status may reach the browser from one of the program's event handlers: it is the
+    // program's end, not an error.
+    function isExitStatus(value) {
+        return value && value.name === "ExitStatus";
+    }
+    window.addEventListener("error", function (event) {
+        if (isExitStatus(event.error))
+            event.preventDefault();
+    });
+    window.addEventListener("unhandledrejection", function (event) {
+        if (isExitStatus(event.reason))
+            event.preventDefault();
+    });
+
+    qtLoader.loadEmscriptenModule(PROGRAM);
+})();
