@@ -13,7 +13,8 @@ from outside, from the kernel's account of the game as it ships (brambulya, no p
 floor timer: the probe costs next to nothing, but the figure is of the program alone. The CPU
 figure measures the game and the floor timer side by side over the same ten seconds, in several
 rounds, so that both see the same load of a shared machine; it prints the median of the rounds'
-ratios. Figure 3 compares with the floor window showing one line of text (--text): the splash
+ratios. The floor timer that also shows its drawing, as the splash window does (bench_timer_shown),
+is measured beside them for reference. Figure 3 compares with the floor window showing one line of text (--text): the splash
 window shows text, and Qt sets up its fonts only for a window that does. The blank window is
 printed beside it.
 """
@@ -119,19 +120,21 @@ def ticks_per_second(program):
     return (ticks - first_ticks) / ((ns - first_ns) / 1e9)
 
 
-def cpu_side_by_side(game, floor):
-    """CPU seconds of two running programs over the same SPAN_S seconds, from a second after both
-    windows are on the screen. The floor's window is moved to the screen's corner, off the game's
-    centred one."""
+def cpu_side_by_side(game, *floors):
+    """CPU seconds of running programs over the same SPAN_S seconds, from a second after all their
+    windows are on the screen. The floors' windows are moved to the screen's top and bottom left,
+    off the game's centred one and each other's."""
     game.window()
-    subprocess.run(["xdotool", "windowmove", floor.window(), "0", "0"], check=True)
+    for number, floor in enumerate(floors):
+        subprocess.run(["xdotool", "windowmove", floor.window(), "0", str(number * 600)], check=True)
     time.sleep(1.0)
+    programs = (game, *floors)
     started = time.monotonic()
-    game_start, floor_start = game.cpu_seconds(), floor.cpu_seconds()
+    start = [program.cpu_seconds() for program in programs]
     time.sleep(SPAN_S)
-    game_cpu, floor_cpu = game.cpu_seconds() - game_start, floor.cpu_seconds() - floor_start
+    spent = [program.cpu_seconds() - before for program, before in zip(programs, start)]
     scale = SPAN_S / (time.monotonic() - started)
-    return game_cpu * scale, floor_cpu * scale
+    return [cpu * scale for cpu in spent]
 
 
 def first_paint_ms(path, *arguments):
@@ -167,6 +170,7 @@ def main():
     shipped = os.path.join(build, "brambulya")
     game = os.path.join(build, "bench", "bench_splash")
     timer_floor = os.path.join(build, "bench", "bench_timer")
+    shown_floor = os.path.join(build, "bench", "bench_timer_shown")
     paint_floor = os.path.join(build, "bench", "bench_firstpaint")
 
     # 1: Timer1's ticks in the benchmark build, then the floor timer's.
@@ -176,16 +180,24 @@ def main():
     floor = Program(timer_floor)
     floor_rate = ticks_per_second(floor)
     floor.stop()
+    shown = Program(shown_floor)
+    shown_rate = ticks_per_second(shown)
+    shown.stop()
 
     # 2: the game as it ships beside the floor timer, in rounds; 4 and 5 from the last round's game.
-    splash_cpus, floor_cpus, cpu_ratios = [], [], []
+    # The floor timer that shows its drawing runs beside them, for reference.
+    splash_cpus, floor_cpus, shown_cpus, cpu_ratios, shown_ratios = [], [], [], [], []
     for round_number in range(CPU_ROUNDS):
         splash = Program(shipped)
         floor = Program(timer_floor)
-        splash_cpu, floor_cpu = cpu_side_by_side(splash, floor)
+        shown = Program(shown_floor)
+        splash_cpu, floor_cpu, shown_cpu = cpu_side_by_side(splash, floor, shown)
         splash_cpus.append(splash_cpu)
         floor_cpus.append(floor_cpu)
+        shown_cpus.append(shown_cpu)
         cpu_ratios.append(splash_cpu / floor_cpu)
+        shown_ratios.append(splash_cpu / shown_cpu)
+        shown.stop()
         if round_number < CPU_ROUNDS - 1:
             splash.stop()
             floor.stop()
@@ -239,6 +251,8 @@ def main():
           f"{statistics.median(splash_cpus):.3f} s, minimal timer {statistics.median(floor_cpus):.3f} s, "
           f"ratio {cpu_ratio:.2f} (rounds {min(cpu_ratios):.2f} to {max(cpu_ratios):.2f}) (target <= 1.3) "
           f"{verdict(cpu_ratio <= 1.3)}")
+    print(f"   for reference, the minimal timer showing its drawing at most 60 times a second: {shown_rate:.1f} ticks "
+          f"a second, {statistics.median(shown_cpus):.3f} s CPU (splash {statistics.median(shown_ratios):.2f} times it)")
     print(f"3. Process start to first paint, median of {FIRST_PAINT_RUNS}: splash {splash_paint:.1f} ms, "
           f"minimal window with one line of text {text_paint:.1f} ms, ratio {paint_ratio:.2f} (target <= 1.25) "
           f"{verdict(paint_ratio <= 1.25)}")

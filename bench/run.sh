@@ -12,7 +12,7 @@ scripts/setup-debian.sh test
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
     -DBRAMBULYA_BENCH=ON -DBRAMBULYA_BUILD_TESTS=OFF >/dev/null
 cmake --build build/bench --parallel "${BRAMBULYA_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}" \
-    --target brambulya bench_splash bench_timer bench_firstpaint >/dev/null
+    --target brambulya bench_splash bench_timer bench_timer_shown bench_firstpaint >/dev/null
 
 # A display number nobody uses.
 display=120
@@ -36,5 +36,7 @@ openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
 
-echo "Benchmark on $(nproc) cores, Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6), Xvfb ${DISPLAY} with openbox"
+echo "Benchmark on $(nproc) cores, Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6), Xvfb ${DISPLAY} with openbox," \
+    "load average $(cut -d' ' -f1 /proc/loadavg) at the start"
 /usr/bin/python3 bench/measure.py build/bench
+echo "Load average $(cut -d' ' -f1 /proc/loadavg) at the end (more than a few: the figures are of a busy machine)"
