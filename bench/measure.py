@@ -8,13 +8,14 @@ Run by bench/run.sh, which builds everything and provides an X display with a wi
 The benchmark build of the game, bench_splash, writes lines to standard error: "bench first-paint
 <ns since the epoch>" once the splash window's first frame is painted, controls and all, and "bench
 ticks <Timer1 ticks so far> <ns since the load>" once a second. The floor programs write the same
-lines. Figures 1 and 3 come from these lines. The CPU, memory and idle figures (2, 4, 5) are taken
-from outside, from the kernel's account of the game as it ships (brambulya, no probe) and of the
-floor timer: the probe costs next to nothing, but the figure is of the program alone. The CPU
-figure measures the game and the floor timer side by side over the same ten seconds, in several
-rounds, so that both see the same load of a shared machine; it prints the median of the rounds'
-ratios. The floor timer that also shows its drawing, as the splash window does (bench_timer_shown),
-is measured beside them for reference. Figure 3 compares with the floor window showing one line of text (--text): the splash
+lines. Figures 1 and 3 come from these lines; the ticks are counted with the programs running side
+by side over the same seconds. The CPU, memory and idle figures (2, 4, 5) are taken from outside,
+from the kernel's account of the game as it ships (brambulya, no probe) and of the floor timer: the
+probe costs next to nothing, but the figure is of the program alone. The CPU figure measures the
+game and the floor timer side by side over the same ten seconds, in several rounds, so that both
+see the same load of a shared machine; it prints the median of the rounds' ratios. The floor timer
+that also shows its drawing, as the splash window does (bench_timer_shown), runs beside them for
+reference. Figure 3 compares with the floor window showing one line of text (--text): the splash
 window shows text, and Qt sets up its fonts only for a window that does. The blank window is
 printed beside it.
 """
@@ -110,23 +111,35 @@ class Program:
             self.process.wait()
 
 
-def ticks_per_second(program):
-    """Ticks per second over SPAN_S seconds, from the first report a second in."""
-    first_ticks, first_ns = program.next_report("ticks")
-    while True:
-        ticks, ns = program.next_report("ticks")
-        if ns - first_ns >= SPAN_S * 1e9:
-            break
-    return (ticks - first_ticks) / ((ns - first_ns) / 1e9)
-
-
-def cpu_side_by_side(game, *floors):
-    """CPU seconds of running programs over the same SPAN_S seconds, from a second after all their
-    windows are on the screen. The floors' windows are moved to the screen's top and bottom left,
-    off the game's centred one and each other's."""
+def place_side_by_side(game, floors):
+    """Waits for the windows of the game and the floors; the floors' are moved to the screen's top
+    and bottom left, off the game's centred one and each other's."""
     game.window()
     for number, floor in enumerate(floors):
         subprocess.run(["xdotool", "windowmove", floor.window(), "0", str(number * 600)], check=True)
+
+
+def ticks_side_by_side(game, *floors):
+    """Ticks per second of the running programs over the same SPAN_S seconds at least, from the
+    first report of each a second in."""
+    place_side_by_side(game, floors)
+    programs = (game, *floors)
+    firsts = [program.next_report("ticks") for program in programs]
+    time.sleep(SPAN_S)
+    rates = []
+    for program, (first_ticks, first_ns) in zip(programs, firsts):
+        while True:
+            ticks, ns = program.next_report("ticks")
+            if ns - first_ns >= SPAN_S * 1e9:
+                break
+        rates.append((ticks - first_ticks) / ((ns - first_ns) / 1e9))
+    return rates
+
+
+def cpu_side_by_side(game, *floors):
+    """CPU seconds of the running programs over the same SPAN_S seconds, from a second after all
+    their windows are on the screen."""
+    place_side_by_side(game, floors)
     time.sleep(1.0)
     programs = (game, *floors)
     started = time.monotonic()
@@ -173,16 +186,12 @@ def main():
     shown_floor = os.path.join(build, "bench", "bench_timer_shown")
     paint_floor = os.path.join(build, "bench", "bench_firstpaint")
 
-    # 1: Timer1's ticks in the benchmark build, then the floor timer's.
-    splash = Program(game)
-    splash_rate = ticks_per_second(splash)
-    splash.stop()
-    floor = Program(timer_floor)
-    floor_rate = ticks_per_second(floor)
-    floor.stop()
-    shown = Program(shown_floor)
-    shown_rate = ticks_per_second(shown)
-    shown.stop()
+    # 1: Timer1's ticks in the benchmark build beside the floor timer's and, for reference, the
+    # showing floor timer's, over the same seconds.
+    splash, floor, shown = Program(game), Program(timer_floor), Program(shown_floor)
+    splash_rate, floor_rate, shown_rate = ticks_side_by_side(splash, floor, shown)
+    for program in (splash, floor, shown):
+        program.stop()
 
     # 2: the game as it ships beside the floor timer, in rounds; 4 and 5 from the last round's game.
     # The floor timer that shows its drawing runs beside them, for reference.
@@ -245,14 +254,16 @@ def main():
     above_paint = (splash_memory - paint_floor_memory) / MIB
     idle_percent = idle_cpu / SPAN_S * 100
 
-    print(f"1. Timer ticks per second over {SPAN_S:.0f} s: splash {splash_rate:.1f}, minimal timer {floor_rate:.1f}, "
+    print(f"1. Timer ticks per second over {SPAN_S:.0f} s side by side: splash {splash_rate:.1f}, minimal timer {floor_rate:.1f}, "
           f"ratio {rate_ratio:.3f} (target >= 0.95) {verdict(rate_ratio >= 0.95)}")
+    print(f"   for reference, the minimal timer showing its drawing at most 60 times a second: {shown_rate:.1f} "
+          f"(splash {splash_rate / shown_rate:.3f} times it)")
     print(f"2. CPU time over {SPAN_S:.0f} s side by side, median of {CPU_ROUNDS} rounds: splash (the game as it ships) "
           f"{statistics.median(splash_cpus):.3f} s, minimal timer {statistics.median(floor_cpus):.3f} s, "
           f"ratio {cpu_ratio:.2f} (rounds {min(cpu_ratios):.2f} to {max(cpu_ratios):.2f}) (target <= 1.3) "
           f"{verdict(cpu_ratio <= 1.3)}")
-    print(f"   for reference, the minimal timer showing its drawing at most 60 times a second: {shown_rate:.1f} ticks "
-          f"a second, {statistics.median(shown_cpus):.3f} s CPU (splash {statistics.median(shown_ratios):.2f} times it)")
+    print(f"   for reference, the minimal timer showing its drawing at most 60 times a second: "
+          f"{statistics.median(shown_cpus):.3f} s (splash {statistics.median(shown_ratios):.2f} times it)")
     print(f"3. Process start to first paint, median of {FIRST_PAINT_RUNS}: splash {splash_paint:.1f} ms, "
           f"minimal window with one line of text {text_paint:.1f} ms, ratio {paint_ratio:.2f} (target <= 1.25) "
           f"{verdict(paint_ratio <= 1.25)}")
