@@ -2,6 +2,7 @@
 #include "platform/application_wasm.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QEvent>
@@ -35,6 +36,29 @@ private:
     bool m_ending = false;
 };
 
+// A window manager gives the focus back to a box's window when the box closes; in the page nothing
+// does, and the next box of a series would find no active window to stand over (and take its icon
+// from). So when a box goes, its window becomes the active one again.
+class ReturnsActivationToOwner final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Hide)
+            return false;
+        auto *box = qobject_cast<QDialog *>(watched);
+        if (!box || !box->isWindow() || !box->parentWidget())
+            return false;
+        QWidget *owner = box->parentWidget()->window();
+        if (owner->isVisible() && (!QApplication::activeWindow() || QApplication::activeWindow() == box))
+            QApplication::setActiveWindow(owner);
+        return false;
+    }
+};
+
 } // namespace
 
 void Wasm::prepare(QApplication &app)
@@ -44,4 +68,5 @@ void Wasm::prepare(QApplication &app)
     while (fonts.hasNext())
         QFontDatabase::addApplicationFont(fonts.next());
     app.installEventFilter(new EndsRuntimeOnQuit(&app));
+    app.installEventFilter(new ReturnsActivationToOwner(&app));
 }

@@ -9,7 +9,8 @@ namespace Wasm {
 
 // Adds the fonts the program carries in itself (the same files the windows use on Linux) to
 // Qt's font database, and ends the program's runtime with exit code 0 once the application
-// quits, so that the page learns that the game is over. Call it before the first font is chosen.
+// quits, so that the page learns that the game is over; and gives the activation back to a box's
+// window when the box closes, as a window manager does. Call it before the first font is chosen.
 void prepare(QApplication &app);
 
 // Where Qt's own translations are embedded in the program.

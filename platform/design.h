@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <optional>
@@ -51,7 +52,7 @@ QColor colour(quint32 value);
 // A design font: face (one of Fonts' three), size in points, weight (400 normal, 700 bold).
 struct Font
 {
-    QString face;
+    QStringView face; // one of the faces of platform/fonts.h, constants all
     qreal points;
     int weight = 400;
     bool italic = false;

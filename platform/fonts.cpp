@@ -32,9 +32,9 @@ QString Fonts::familyFor(const QString &face)
 {
     // Where the face itself cannot serve, in order of preference.
     static const QHash<QString, QStringList> substitutes = {
-        {msSansSerif, {microsoftSansSerif, liberationSans}},
-        {verdana, {dejaVuSans}},
-        {courierNew, {liberationMono}},
+        {msSansSerif.toString(), {microsoftSansSerif, liberationSans}},
+        {verdana.toString(), {dejaVuSans}},
+        {courierNew.toString(), {liberationMono}},
     };
     // Asked once per face; the font database does not change while the game runs.
     static QHash<QString, QString> resolved;
@@ -53,9 +53,9 @@ QString Fonts::familyFor(const QString &face)
     return family;
 }
 
-QFont Fonts::design(const QString &face, qreal points, int weight, bool italic)
+QFont Fonts::design(QStringView face, qreal points, int weight, bool italic)
 {
-    QFont font(familyFor(face));
+    QFont font(familyFor(face.toString()));
     font.setPointSizeF(points);
     font.setWeight(QFont::Weight(weight));
     font.setItalic(italic);

@@ -5,16 +5,19 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringView>
 
 namespace Fonts {
 
 inline constexpr int normal = 400;
 inline constexpr int bold = 700;
 
-// The design's three faces.
-inline const QString msSansSerif = QStringLiteral("MS Sans Serif");
-inline const QString verdana = QStringLiteral("Verdana");
-inline const QString courierNew = QStringLiteral("Courier New");
+// The design's three faces. They and the window default below are constants, set before any
+// code runs: the windows' design tables, set up before main() in units of their own, copy them,
+// and an object made at run time could still be empty then.
+inline constexpr QStringView msSansSerif = u"MS Sans Serif";
+inline constexpr QStringView verdana = u"Verdana";
+inline constexpr QStringView courierNew = u"Courier New";
 
 // What stands in where a face cannot serve: Windows' TrueType counterpart of the raster face, and
 // the fonts Debian ships with Cyrillic letters.
@@ -28,7 +31,7 @@ inline const QString liberationMono = QStringLiteral("Liberation Mono");
 // Windows' TrueType "Microsoft Sans Serif", and where that is missing too by a font Debian ships
 // with Cyrillic letters: "MS Sans Serif" by Liberation Sans, "Verdana" by DejaVu Sans, "Courier
 // New" by Liberation Mono.
-QFont design(const QString &face, qreal points, int weight = normal, bool italic = false);
+QFont design(QStringView face, qreal points, int weight = normal, bool italic = false);
 
 QFont design(const Design::Font &font);
 
@@ -36,7 +39,7 @@ QFont design(const Design::Font &font);
 QString familyFor(const QString &face);
 
 // The default font of the windows: "MS Sans Serif", 8.25 pt.
-inline const Design::Font windowDefaultDesign{msSansSerif, 8.25};
+inline constexpr Design::Font windowDefaultDesign{msSansSerif, 8.25};
 QFont windowDefault();
 
 } // namespace Fonts

@@ -82,7 +82,7 @@ qt_source_user=scripts/web.sh
 # Our own changes to Qt's source, applied after Debian's: each must apply whole, and is then
 # checked to be in.
 own_patches=(scripts/patches/qtbase-wasm-dispatcher-wait.patch scripts/patches/qtbase-wasm-no-fonts.patch
-    scripts/patches/qtbase-wasm-loader-exit.patch)
+    scripts/patches/qtbase-wasm-loader-exit.patch scripts/patches/qtbase-wasm-title-bar-move.patch)
 apply_own_patches() {
     local src=$1 patch
     for patch in "${own_patches[@]}"; do
@@ -125,14 +125,24 @@ build_qt() {
 
     echo "Configuring Qt $qt_version for WebAssembly (log: $work/configure.log)" >&2
     mkdir "$work/build"
-    # Only what the game and its tests use: Core, Gui, Widgets and Test, the wasm platform. Modal
-    # boxes run a nested event loop, which needs asyncify. Debian's +dfsg tarball has no SQLite.
+    # Only what the game and its tests use: Core, Gui, Widgets and Test, the wasm platform, the
+    # widgets of the windows and the boxes, PNG and XPM pictures. Modal boxes run a nested event
+    # loop, which needs asyncify. Debian's +dfsg tarball has no SQLite.
     local options=(-platform wasm-emscripten -prefix "$qt_prefix"
         -release -static -no-warnings-are-errors -nomake tests -nomake examples
         -device-option QT_EMSCRIPTEN_ASYNCIFY=1
         -no-sql-sqlite -no-icu -no-libjpeg
         -no-feature-network -no-feature-sql -no-feature-concurrent -no-feature-xml
         -no-feature-printsupport -no-feature-dbus
+        -no-feature-sharedmemory -no-feature-systemsemaphore -no-feature-filesystemwatcher
+        -no-feature-pdf -no-feature-movie -no-feature-textodfwriter -no-feature-textmarkdownreader
+        -no-feature-textmarkdownwriter -no-feature-syntaxhighlighter
+        -no-feature-imageformat_bmp -no-feature-imageformat_ppm -no-feature-imageformat_xbm
+        -no-feature-graphicsview -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox
+        -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-dial -no-feature-lcdnumber
+        -no-feature-splashscreen -no-feature-keysequenceedit -no-feature-fontcombobox
+        -no-feature-filedialog -no-feature-colordialog -no-feature-fontdialog -no-feature-wizard
+        -no-feature-errormessage -no-feature-progressdialog -no-feature-undoview
         -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
         -qt-host-path /usr
         -- -G Ninja -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
