@@ -38,18 +38,22 @@
     // Ctrl+H its history, Ctrl+A select the page, Space scroll it). The event still reaches the
     // canvas, where Qt reads it. While a card is up the page is an ordinary page again: Enter and
     // Space press its button.
+    // Ctrl's letters by their place on the keyboard or by the letter, whatever the layout.
     const GAME_KEYS = new Set(["F8", "F4", "F1", "Enter", "NumpadEnter", "Escape", "Space"]);
-    const GAME_CTRL_KEYS = new Set(["KeyH", "KeyA"]);
+    const GAME_CTRL_KEYS = new Set(["KeyH", "KeyA", "h", "a"]);
     function keepKey(event) {
-        if (!running)
+        if (!running || event.altKey || event.metaKey)
             return;
-        const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-        if ((plain && GAME_KEYS.has(event.code))
-            || (event.ctrlKey && !event.altKey && !event.metaKey && GAME_CTRL_KEYS.has(event.code)))
+        const key = typeof event.key === "string" ? event.key.toLowerCase() : "";
+        if (event.ctrlKey ? GAME_CTRL_KEYS.has(event.code) || GAME_CTRL_KEYS.has(key) : GAME_KEYS.has(event.code))
             event.preventDefault();
     }
     window.addEventListener("keydown", keepKey, true);
     window.addEventListener("keyup", keepKey, true);
+    // A right click in the game is the game's, not the browser's context menu.
+    canvas.addEventListener("contextmenu", function (event) {
+        event.preventDefault();
+    });
 
     // Offline after the first visit, where the page is served over HTTP(S) (a service worker
     // needs it; a page opened from a file or in a sandboxed frame plays online only). It is
@@ -84,6 +88,15 @@
         }
     }
 
+    // Between the download's end and the first window the program is compiled and started.
+    function showPreparing() {
+        if (running || ended)
+            return;
+        progress.hidden = false;
+        progress.removeAttribute("value");
+        status.textContent = "Подготовка к запуску…";
+    }
+
     // Qt's loader fetches the program with fetch(); the program's bytes are counted on their way
     // to the compiler. The response handed on keeps its headers (the compiler wants its type,
     // application/wasm).
@@ -103,6 +116,9 @@
                     loaded += chunk.byteLength;
                     showDownload(loaded, total);
                     controller.enqueue(chunk);
+                },
+                flush() {
+                    showPreparing();
                 },
             }));
             return new Response(counted, { status: response.status, statusText: response.statusText,
@@ -143,11 +159,8 @@
                 return;
             card.hidden = false;
             canvas.style.display = "none";
-            if (state === "Compiling") {
-                progress.hidden = false;
-                progress.removeAttribute("value");
-                status.textContent = "Подготовка к запуску…";
-            }
+            if (state === "Compiling")
+                showPreparing();
         },
         showCanvas: function () {
             running = true;
@@ -156,10 +169,10 @@
             canvas.focus();
             registerWorker();
         },
-        showError: function (errorText) {
+        // The loader has written what went wrong to the console.
+        showError: function () {
             if (!ended)
-                showCard("Не удалось загрузить игру (" + errorText + "). Проверьте подключение к сети "
-                         + "и обновите страницу.", false);
+                showCard("Не удалось загрузить игру. Проверьте подключение к сети и обновите страницу.", false);
         },
         showExit: function (crashed, exitCode) {
             if (crashed || exitCode)

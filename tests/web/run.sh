@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Plays the web edition in one browser: installs the play's node packages if need be
-# (tests/web/modules.sh), then runs tests/web/play.mjs on the site folder. Firefox gets a window on a
-# private X display (Xvfb with openbox, tests/realwindow/x11session.sh); Chromium runs headless.
+# (tests/web/modules.sh), then runs tests/web/play.mjs on the site folder. Chromium runs headless;
+# Firefox, which has no WebGL headless, gets a window on a private X display (Xvfb, stopped at the
+# end; the play drives the browser from inside, so no window manager is needed).
 #   run.sh chromium|firefox SITE [play.mjs options: --screenshots DIR ...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +15,25 @@ command -v node >/dev/null || { echo "node is missing (scripts/setup-debian.sh w
 modules=$("$here/modules.sh")
 play=(node "$here/play.mjs" --browser "$browser" --site "$site" --modules "$modules" "$@")
 case "$browser" in
-    chromium) "${play[@]}" ;;
-    firefox) "$here/../realwindow/x11session.sh" --size 1280x1024 -- "${play[@]}" ;;
+    chromium) exec "${play[@]}" ;;
+    firefox) ;;
     *) echo "unknown browser $browser" >&2; exit 2 ;;
 esac
+
+command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup-debian.sh web installs it)" >&2; exit 1; }
+workdir=$(mktemp -d)
+xvfb=
+cleanup() {
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+# Xvfb writes the display number it chose to fd 3 once it accepts connections.
+exec 3>"$workdir/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.05; done
+[ -s "$workdir/display" ] || { echo "Xvfb did not start" >&2; cat "$workdir/xvfb.log" >&2; exit 1; }
+DISPLAY=":$(head -n1 "$workdir/display")" "${play[@]}"

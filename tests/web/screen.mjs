@@ -40,46 +40,112 @@ export function samePixels(a, b, rect) {
     return pa.every((p, i) => near(p, pb[i], 0));
 }
 
-// The bounding box of the pixels that differ between two screenshots, or null.
-export function changedBox(a, b) {
-    let left = Infinity, top = Infinity, right = -1, bottom = -1;
-    for (let y = 0; y < a.height; y++)
-        for (let x = 0; x < a.width; x++)
-            if (!near(a.pixel(x, y), b.pixel(x, y), 0)) {
-                left = Math.min(left, x); right = Math.max(right, x);
-                top = Math.min(top, y); bottom = Math.max(bottom, y);
+// Qt's wasm platform draws a framed window as: a 4-pixel border, an 18-pixel title bar filled
+// with the title colour (the highlight colour for the active window, a grey for the others), 4
+// more pixels, then the window's own area. SCREEN is the colour Qt clears the canvas to.
+export const SCREEN = [51, 51, 51];
+export const ACTIVE_TITLE = [48, 140, 198];
+export const INACTIVE_TITLE = [159, 159, 159];
+export const BORDER = 4;
+export const TITLE_HEIGHT = 18;
+
+// The horizontal runs of a colour in row y that are at least minLength long, allowing gaps of up
+// to `gap` pixels (the caption's letters, the icon, the close button drawn over the title bar).
+function rowRuns(image, y, colour, minLength, gap) {
+    const runs = [];
+    let from = -1, last = -1;
+    for (let x = 0; x <= image.width; x++) {
+        const on = x < image.width && near(image.pixel(x, y), colour, 0);
+        if (on) {
+            if (from < 0 || x - last > gap + 1) {
+                if (from >= 0 && last - from + 1 >= minLength)
+                    runs.push({ from, to: last });
+                from = x;
             }
-    return right < 0 ? null : { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
+            last = x;
+        }
+    }
+    if (from >= 0 && last - from + 1 >= minLength)
+        runs.push({ from, to: last });
+    return runs;
 }
 
-// The extent of the run of pixels of this colour through (x, y): along a row (dx = 1) or a
-// column (dy = 1), allowing gaps of up to `gap` pixels of other colours (text over a background).
-export function run(image, x, y, colour, { horizontal = true, gap = 0, tolerance = 8 } = {}) {
-    if (!near(image.pixel(x, y), colour, tolerance))
-        return null;
-    const step = (position, direction) => {
-        let last = position, missed = 0;
-        for (let p = position + direction; p >= 0 && p < (horizontal ? image.width : image.height); p += direction) {
-            const pixel = horizontal ? image.pixel(p, y) : image.pixel(x, p);
-            if (near(pixel, colour, tolerance)) {
-                last = p;
-                missed = 0;
-            } else if (++missed > gap) {
-                break;
+// The framed windows on show, found by their title bars: [{ active, title, frame, client }], where
+// title is the title bar's rectangle, frame the whole window's and client the window's own area.
+export function framedWindows(image) {
+    const found = [];
+    for (const [colour, active] of [[ACTIVE_TITLE, true], [INACTIVE_TITLE, false]]) {
+        const rows = [];
+        for (let y = 0; y < image.height; y++)
+            rows.push(rowRuns(image, y, colour, 40, 80));
+        for (let y = 0; y + TITLE_HEIGHT <= image.height; y++) {
+            for (const r of rows[y]) {
+                const starts = y === 0 || !rows[y - 1].some((o) => o.from === r.from && o.to === r.to);
+                if (!starts)
+                    continue;
+                let height = 1;
+                while (y + height < image.height && rows[y + height].some((o) => o.from === r.from && o.to === r.to))
+                    height++;
+                if (height !== TITLE_HEIGHT)
+                    continue;
+                const title = { x: r.from, y, width: r.to - r.from + 1, height: TITLE_HEIGHT };
+                // The frame's right and bottom edge is a dark line.
+                const right = r.to + BORDER;
+                let bottom = y + TITLE_HEIGHT;
+                while (bottom + 1 < image.height && near(image.pixel(Math.min(right, image.width - 1), bottom + 1), [118, 118, 118], 0))
+                    bottom++;
+                const frame = { x: r.from - BORDER, y: y - BORDER, width: title.width + 2 * BORDER, height: bottom - y + BORDER + 1 };
+                const client = { x: r.from, y: y + TITLE_HEIGHT + BORDER, width: title.width,
+                                 height: bottom - BORDER - (y + TITLE_HEIGHT + BORDER) + 1 };
+                found.push({ active, title, frame, client });
             }
         }
-        return last;
-    };
-    const at = horizontal ? x : y;
-    const from = step(at, -1), to = step(at, 1);
-    return { from, to, length: to - from + 1 };
+    }
+    return found;
 }
 
-// The largest rectangle of one colour around a point, found as the row and column runs through it.
-export function box(image, x, y, colour, tolerance = 8) {
-    const row = run(image, x, y, colour, { tolerance });
-    const column = run(image, x, y, colour, { horizontal: false, tolerance });
-    if (!row || !column)
+// The caption drawn in a title bar, as a pattern of the pixels that are not the bar's colour, cut
+// to the text's own extent. skipLeft and skipRight leave out the window icon at the bar's left and
+// the close button at its right.
+export function captionPattern(image, window, { skipLeft = 0, skipRight = 0 } = {}) {
+    const colour = window.active ? ACTIVE_TITLE : INACTIVE_TITLE;
+    const { x, y, width, height } = window.title;
+    let left = Infinity, right = -1;
+    const ink = (px, py) => !near(image.pixel(px, py), colour, 24);
+    for (let px = x + skipLeft; px < x + width - skipRight; px++)
+        for (let py = y; py < y + height; py++)
+            if (ink(px, py)) {
+                left = Math.min(left, px);
+                right = Math.max(right, px);
+            }
+    if (right < 0)
+        return { width: 0, pattern: "" };
+    let pattern = "";
+    for (let py = y; py < y + height; py++) {
+        for (let px = left; px <= right; px++)
+            pattern += ink(px, py) ? "#" : ".";
+        pattern += "\n";
+    }
+    return { left: left - x, width: right - left + 1, pattern };
+}
+
+// The edit field of an input box: the white rectangle across most of its area, or null.
+export function editField(image, window) {
+    const { x, y, width, height } = window.client;
+    const rows = [];
+    for (let py = y; py < y + height; py++) {
+        const runs = rowRuns(image, py, [255, 255, 255], Math.floor(width * 0.7), 0)
+            .filter((r) => r.from >= x && r.to < x + width);
+        if (runs.length)
+            rows.push({ y: py, ...runs[0] });
+    }
+    if (rows.length < 8)
         return null;
-    return { x: row.from, y: column.from, width: row.length, height: column.length };
+    const top = rows[0].y, bottom = rows[rows.length - 1].y;
+    return { x: rows[0].from, y: top, width: rows[0].to - rows[0].from + 1, height: bottom - top + 1 };
+}
+
+// Whether a rectangle holds dark ink (text drawn in black or near it).
+export function hasDarkInk(image, rect) {
+    return image.region(rect.x, rect.y, rect.width, rect.height).some((p) => p[0] + p[1] + p[2] < 200);
 }

@@ -18,14 +18,23 @@ const TYPES = {
     ".css": "text/css; charset=utf-8",
 };
 
-// Serves root; resolves to { url, close(), requests } where requests lists the paths asked for.
+// Serves root; resolves to { url, root, close(), requests, slow, missing } where requests lists the
+// paths asked for, root may be changed to serve another folder (another build) at the same address
+// and a path ending in missing is not found;
+// while slow is set, the program (.wasm) comes in slices of 256 KiB every 50 ms, some 5 MB a
+// second, as over a slow line.
 export async function serve(root) {
-    root = path.resolve(root);
     const requests = [];
     const sockets = new Set();
+    const site = { slow: false, missing: null, root: path.resolve(root) };
     const server = createServer(async (request, response) => {
         const url = new URL(request.url, "http://127.0.0.1");
         requests.push(url.pathname);
+        const root = site.root;
+        if (site.missing && url.pathname.endsWith(site.missing)) {
+            response.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
+            return;
+        }
         let file = path.join(root, decodeURIComponent(url.pathname));
         if (!file.startsWith(root)) {
             response.writeHead(403).end();
@@ -42,10 +51,18 @@ export async function serve(root) {
                 "Content-Length": stat.size,
                 "Cache-Control": "no-cache",
             });
-            if (request.method === "HEAD")
+            if (request.method === "HEAD") {
                 response.end();
-            else
+            } else if (site.slow && file.endsWith(".wasm")) {
+                const data = await fs.readFile(file);
+                for (let at = 0; at < data.length && !response.destroyed; at += 262144) {
+                    response.write(data.subarray(at, at + 262144));
+                    await new Promise((resolve) => setTimeout(resolve, 50));
+                }
+                response.end();
+            } else {
                 createReadStream(file).pipe(response);
+            }
         } catch {
             response.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
         }
@@ -55,7 +72,7 @@ export async function serve(root) {
         socket.on("close", () => sockets.delete(socket));
     });
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    return {
+    return Object.assign(site, {
         url: `http://127.0.0.1:${server.address().port}/`,
         requests,
         // Stops at once, also the browser's open connections: the site is then off line.
@@ -64,5 +81,5 @@ export async function serve(root) {
                 socket.destroy();
             return new Promise((resolve) => server.close(resolve));
         },
-    };
+    });
 }
