@@ -2,12 +2,14 @@
 // The floor for the splash window's start-up: a window of the same size and kind, which reports
 // the wall-clock time of its first frame on standard error, as bench/splashprobe.cpp does for the
 // game, and ends. With --text it also shows one line of text in a label: the floor for a window
-// that shows text, since Qt sets up its fonts only for such a window.
+// that shows text, since Qt sets up its fonts only for such a window. In a browser page it stays
+// on: a frame reaches the page's canvas only after the paint, and the benchmark reads it there.
 #include "reports.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -19,7 +21,11 @@ protected:
     {
         if (!m_painted) {
             m_painted = true;
+#ifdef Q_OS_WASM
+            BenchReports::firstPaint();
+#else
             BenchReports::firstPaint(&QCoreApplication::quit);
+#endif
         }
         QPainter(this).fillRect(rect(), Qt::black);
     }
@@ -41,6 +47,9 @@ int main(int argc, char *argv[])
         label->setFont(QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold, true));
         label->setGeometry(8, 80, 209, 19);
     }
-    window.show();
+    // In the middle of the screen, as the splash window stands; shown at its own size (show()
+    // would make it full screen in a browser page).
+    window.move(window.screen()->availableGeometry().center() - window.rect().center());
+    window.setVisible(true);
     return app.exec();
 }
