@@ -6,29 +6,49 @@
 #   the plugins (PLUGINS, by their folder: platforms/qwindows.dll, ...);
 #   translations/qtbase_ru.qm, where the program looks for Qt's Russian texts;
 #   LICENSE.txt (the game's) and licenses/Qt/ (Qt's, with its third-party parts').
-# Every program and DLL is stripped. FILE_LIST gets the NSIS macros that install and uninstall
-# exactly these files (resources/installer.nsi.in). The folder and the zip are made under temporary names and
-# renamed when complete, so a failed run leaves the previous ones, or none, never a half.
+# Every program and DLL is stripped. The pack fails, writing no zip, when a program's imports cannot
+# be read or one of them is neither packed nor one of Windows' own (SYSTEM_DLLS, a file).
+# FILE_LIST gets the NSIS macros that install and uninstall exactly these files
+# (resources/installer.nsi.in). The folder and the zip are made under temporary names and renamed
+# when complete, so a failed run leaves the previous ones, or none, never a half.
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable IN ITEMS PROGRAM RELEASE_DIR FILE_LIST ZIP_FILE QT_PLUGIN_DIR PLUGINS DLL_DIRS QTBASE_RU LICENSE
-                          QT_LICENSES OBJDUMP STRIP ZIP)
+foreach(variable IN ITEMS PROGRAM RELEASE_DIR FILE_LIST ZIP_FILE QT_PLUGIN_DIR PLUGINS DLL_DIRS SYSTEM_DLLS QTBASE_RU
+                          LICENSE QT_LICENSES OBJDUMP STRIP ZIP)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "windows-pack.cmake: ${variable} is not set")
     endif()
 endforeach()
+
+# The tools' words are read below ("DLL Name:"): they must speak English, whatever the builder's
+# locale. LANGUAGE outranks every locale but C.
+set(ENV{LC_ALL} C)
+unset(ENV{LANGUAGE})
+
+# A failure says what in one line (CMake wraps a message unless it begins with a blank) and leaves
+# no half-made folder behind.
+function(give_up text)
+    file(REMOVE_RECURSE "${stage}")
+    message(FATAL_ERROR " windows-pack.cmake: ${text}")
+endfunction()
+
+file(STRINGS "${SYSTEM_DLLS}" windows_dlls REGEX "^[^#].*\\.dll$")
+if(NOT windows_dlls)
+    message(FATAL_ERROR "windows-pack.cmake: ${SYSTEM_DLLS} names no DLL")
+endif()
 
 get_filename_component(release_name "${RELEASE_DIR}" NAME)
 set(stage "${RELEASE_DIR}.part")
 file(REMOVE_RECURSE "${stage}")
 file(MAKE_DIRECTORY "${stage}")
 
-# The DLL names a PE file imports, in lower case.
+# The DLL names a PE file imports, in lower case. Every program and DLL imports some (Windows' own
+# kernel32.dll at least): none means the dump was not understood.
 function(pe_imports file out)
     execute_process(COMMAND "${OBJDUMP}" -p "${file}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
-        message(FATAL_ERROR "${OBJDUMP} cannot read ${file}")
+        give_up("${OBJDUMP} cannot read ${file}")
     endif()
     string(REGEX MATCHALL "DLL Name: [^\r\n]+" lines "${dump}")
     set(names "")
@@ -38,6 +58,10 @@ function(pe_imports file out)
         string(TOLOWER "${name}" name)
         list(APPEND names "${name}")
     endforeach()
+    if(NOT names)
+        get_filename_component(name "${file}" NAME)
+        give_up("no imported DLL found in ${OBJDUMP} -p ${name}; not packed")
+    endif()
     set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
@@ -51,7 +75,7 @@ foreach(plugin IN LISTS PLUGINS)
 endforeach()
 
 # Follow the imports: a DLL found in DLL_DIRS goes beside the program (where Windows looks first)
-# and its own imports are followed in turn; any other is left to Windows.
+# and its own imports are followed in turn; any other must be Windows' own.
 set(shipped "")
 while(queue)
     list(POP_FRONT queue file)
@@ -76,6 +100,10 @@ while(queue)
                 break()
             endif()
         endforeach()
+        if(NOT dll IN_LIST shipped AND NOT dll IN_LIST windows_dlls AND NOT dll MATCHES "^(api|ext)-ms-win-")
+            file(RELATIVE_PATH importer "${stage}" "${file}")
+            give_up("${importer} imports ${dll}, which is neither in ${DLL_DIRS} nor one of Windows' own; not packed")
+        endif()
     endforeach()
 endwhile()
 

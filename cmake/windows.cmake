@@ -53,24 +53,32 @@ foreach(plugin IN LISTS BRAMBULYA_WINDOWS_PLUGINS)
 endforeach()
 
 set(pack_script "${PROJECT_SOURCE_DIR}/cmake/windows-pack.cmake")
+set(BRAMBULYA_SYSTEM_DLLS "${PROJECT_SOURCE_DIR}/cmake/windows-system-dlls.txt")
+# What the pack step is given but its outputs and DLL folders; the tests pack again with these,
+# elsewhere. (A list held in a list is joined by $<SEMICOLON>, which stays one argument.)
+list(JOIN BRAMBULYA_WINDOWS_PLUGINS "$<SEMICOLON>" plugins_argument)
+list(JOIN BRAMBULYA_DLL_DIRS "$<SEMICOLON>" BRAMBULYA_DLL_DIRS_ARGUMENT)
+set(BRAMBULYA_PACK_INPUTS
+    "-DPROGRAM=$<TARGET_FILE:brambulya>"
+    "-DQT_PLUGIN_DIR=${qt_windows_prefix}/plugins"
+    "-DPLUGINS=${plugins_argument}"
+    "-DSYSTEM_DLLS=${BRAMBULYA_SYSTEM_DLLS}"
+    "-DQTBASE_RU=${BRAMBULYA_QTBASE_RU}"
+    "-DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE"
+    "-DQT_LICENSES=${qt_licenses}"
+    "-DOBJDUMP=${BRAMBULYA_MINGW_OBJDUMP}"
+    "-DSTRIP=${BRAMBULYA_MINGW_STRIP}"
+    "-DZIP=${BRAMBULYA_ZIP_PROGRAM}")
 add_custom_command(
     OUTPUT "${BRAMBULYA_ZIP}" "${BRAMBULYA_FILE_LIST}" "${BRAMBULYA_RELEASE_DIR}/${PROJECT_NAME}.exe"
-    COMMAND "${CMAKE_COMMAND}"
-            "-DPROGRAM=$<TARGET_FILE:brambulya>"
+    COMMAND "${CMAKE_COMMAND}" ${BRAMBULYA_PACK_INPUTS}
+            "-DDLL_DIRS=${BRAMBULYA_DLL_DIRS}"
             "-DRELEASE_DIR=${BRAMBULYA_RELEASE_DIR}"
             "-DFILE_LIST=${BRAMBULYA_FILE_LIST}"
             "-DZIP_FILE=${BRAMBULYA_ZIP}"
-            "-DQT_PLUGIN_DIR=${qt_windows_prefix}/plugins"
-            "-DPLUGINS=${BRAMBULYA_WINDOWS_PLUGINS}"
-            "-DDLL_DIRS=${BRAMBULYA_DLL_DIRS}"
-            "-DQTBASE_RU=${BRAMBULYA_QTBASE_RU}"
-            "-DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE"
-            "-DQT_LICENSES=${qt_licenses}"
-            "-DOBJDUMP=${BRAMBULYA_MINGW_OBJDUMP}"
-            "-DSTRIP=${BRAMBULYA_MINGW_STRIP}"
-            "-DZIP=${BRAMBULYA_ZIP_PROGRAM}"
             -P "${pack_script}"
-    DEPENDS brambulya "${pack_script}" ${plugin_files} "${BRAMBULYA_QTBASE_RU}" "${PROJECT_SOURCE_DIR}/LICENSE"
+    DEPENDS brambulya "${pack_script}" "${BRAMBULYA_SYSTEM_DLLS}" ${plugin_files} "${BRAMBULYA_QTBASE_RU}"
+            "${PROJECT_SOURCE_DIR}/LICENSE"
     COMMENT "Packing ${BRAMBULYA_RELEASE_NAME}-win64.zip"
     VERBATIM)
 add_custom_target(brambulya_zip ALL DEPENDS "${BRAMBULYA_ZIP}")

@@ -6,6 +6,8 @@
 #   scripts/setup-debian.sh test    that, and what the tests need (Xvfb, window manager, ...)
 #   scripts/setup-debian.sh windows what building Qt and the game for Windows, packing and testing
 #                                   the Windows release need (scripts/windows.sh)
+# For test and windows it also generates the ru_RU.UTF-8 locale when the machine lacks it: the
+# Windows release is packed under it in a test, as a Russian-speaking player builds it.
 set -euo pipefail
 
 build_packages=(
@@ -19,6 +21,7 @@ test_packages=(
     xvfb xauth openbox xdotool x11-utils       # real windows under a window manager
     weston xwayland qt6-wayland                # a Wayland session with XWayland
     imagemagick                                # screenshots
+    locales                                    # the Russian locale some tests run under
     python3 python3-pyatspi at-spi2-core dbus dbus-x11  # reading the windows over AT-SPI
     desktop-file-utils appstream               # validating the desktop entry and metainfo
     dpkg-dev file                              # building the Debian package (dpkg-shlibdeps)
@@ -33,14 +36,32 @@ windows_packages=(
     nsis zip                                   # the installer and the zip
     xvfb xauth openbox xdotool x11-utils dbus python3  # the program played on a display under Wine
     imagemagick                                # the screenshots of the play
+    locales                                    # packing under a Russian locale, in a test
 )
 
+russian_locale=false
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
-    test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-    windows) wanted=("${build_packages[@]}" "${windows_packages[@]}") ;;
+    test) wanted=("${build_packages[@]}" "${test_packages[@]}"); russian_locale=true ;;
+    windows) wanted=("${build_packages[@]}" "${windows_packages[@]}"); russian_locale=true ;;
     *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
 esac
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+# ru_RU.UTF-8, through /etc/locale.gen so that a later locale-gen keeps it; nothing is done when
+# the machine has it already (`locale -a` names it ru_RU.utf8).
+generate_russian_locale() {
+    locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' && return 0
+    echo "Generating the ru_RU.UTF-8 locale"
+    if grep -Eq '^[# ]*ru_RU\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        "${as_root[@]}" sed -i -E 's/^[# ]*(ru_RU\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+    else
+        echo 'ru_RU.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+    "${as_root[@]}" locale-gen >/dev/null
+    locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' || { echo "could not generate ru_RU.UTF-8" >&2; exit 1; }
+}
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -48,11 +69,12 @@ for package in "${wanted[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
-"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+fi
+if [ "$russian_locale" = true ]; then
+    generate_russian_locale
+fi

@@ -41,8 +41,16 @@ def check(condition, message):
         raise Failure(message)
 
 
+# The tools' words are read here: in English, whatever the caller's locale. LANGUAGE outranks every
+# locale but C, so it goes.
+TOOL_ENV = {name: value for name, value in os.environ.items() if name != 'LANGUAGE'}
+TOOL_ENV['LC_ALL'] = 'C.UTF-8'
+
+
 def run(*command, **options):
-    """Runs a command and returns its output; a failure shows the command and what it said."""
+    """Runs a command (in TOOL_ENV unless told) and returns its output; a failure shows the command
+    and what it said."""
+    options.setdefault('env', TOOL_ENV)
     result = subprocess.run(command, capture_output=True, text=True, **options)
     if result.returncode != 0:
         raise Failure(f"{' '.join(command)} exited with {result.returncode}:\n{result.stdout}{result.stderr}")
@@ -58,7 +66,7 @@ def install(build_dir, prefix, config):
 def desktop(prefix, app_id):
     path = os.path.join(prefix, 'share', 'applications', f'{app_id}.desktop')
     check(os.path.isfile(path), f'{path} was not installed')
-    result = subprocess.run(['desktop-file-validate', path], capture_output=True, text=True)
+    result = subprocess.run(['desktop-file-validate', path], capture_output=True, text=True, env=TOOL_ENV)
     report = (result.stdout + result.stderr).strip()
     check(result.returncode == 0 and not report, f'desktop-file-validate:\n{report}')
 
@@ -102,7 +110,7 @@ def metainfo(prefix, app_id, version):
     path = os.path.join(prefix, 'share', 'metainfo', f'{app_id}.metainfo.xml')
     check(os.path.isfile(path), f'{path} was not installed')
     result = subprocess.run(['appstreamcli', 'validate', '--no-net', '--strict', '--pedantic', path],
-                            capture_output=True, text=True)
+                            capture_output=True, text=True, env=TOOL_ENV)
     report = (result.stdout + result.stderr).strip()
     print(report)
     check(result.returncode == 0, 'appstreamcli validate failed')
@@ -282,7 +290,7 @@ def packaged_entry(root, app_id):
     """The desktop entry as the package installs it validates, and its Exec is the program in
     /usr/games, which is on the PATH of a desktop session."""
     path = os.path.join(root, 'usr', 'share', 'applications', f'{app_id}.desktop')
-    result = subprocess.run(['desktop-file-validate', path], capture_output=True, text=True)
+    result = subprocess.run(['desktop-file-validate', path], capture_output=True, text=True, env=TOOL_ENV)
     report = (result.stdout + result.stderr).strip()
     check(result.returncode == 0 and not report, f'desktop-file-validate on the packaged entry:\n{report}')
     parser = configparser.RawConfigParser(delimiters=('=',), comment_prefixes=('#',), strict=True)
@@ -319,9 +327,9 @@ def manual_page(path):
     """The manual page of section 6 formats without a warning and tells what the game is, how to
     play it, its keys and its files."""
     result = subprocess.run(['man', '--warnings', '-E', 'UTF-8', '-l', '-Tutf8', '-Z', path],
-                            capture_output=True, text=True, env=dict(os.environ, LC_ALL='C.UTF-8'))
+                            capture_output=True, text=True, env=TOOL_ENV)
     check(result.returncode == 0 and not result.stderr.strip(), f'man --warnings:\n{result.stderr}')
-    page = run('man', '-l', path, env=dict(os.environ, LC_ALL='C.UTF-8', MANWIDTH='80', MAN_KEEP_FORMATTING=''))
+    page = run('man', '-l', path, env=dict(TOOL_ENV, MANWIDTH='80', MAN_KEEP_FORMATTING=''))
     page = re.sub('.\b', '', page)
     check(page.startswith('BRAMBULYA(6)'), f'not a page of section 6: {page[:40]!r}')
     sections = re.findall(r'^([A-Z][A-Z ]+)$', page, re.MULTILINE)
@@ -336,7 +344,7 @@ def lintian(package):
     check(shutil.which('lintian'), 'lintian is not installed (package lintian)')
     check(os.path.isfile(package), f'{package} is missing')
     result = subprocess.run(['lintian', '--display-info', '--fail-on', 'error,warning', package],
-                            capture_output=True, text=True)
+                            capture_output=True, text=True, env=TOOL_ENV)
     report = result.stdout.strip()
     print(report or 'lintian: no tags')
     complaints = [line for line in report.splitlines() if re.match(r'[EW]: ', line)]
@@ -359,7 +367,7 @@ def deb_install(package, app_id):
         check(shutil.which(tool), f'{tool} is not installed')
     check(os.path.isfile(package), f'{package} is missing')
 
-    environment = dict(os.environ, DEBIAN_FRONTEND='noninteractive')
+    environment = dict(TOOL_ENV, DEBIAN_FRONTEND='noninteractive')
     # Another apt on the machine holds the lock for a while: wait for it rather than fail.
     apt = [*as_root, 'apt-get', '-y', '-q', '-o', 'DPkg::Lock::Timeout=120']
     run(*apt, 'install', '--no-install-recommends', os.path.abspath(package), env=environment)

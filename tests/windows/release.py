@@ -7,6 +7,13 @@
       the zip or one of Windows' own;
   release.py zip-missing ZIP VERSION OBJDUMP
       the import check itself: with a DLL taken out of the folder it reports exactly that DLL;
+  release.py pack LOCALE WORK VERSION OBJDUMP -- PACK...
+      the pack step (PACK: cmake with the build's inputs and DLL folders, -P windows-pack.cmake)
+      run again into WORK under LOCALE, whose translations the tools then speak: the zip it makes
+      passes the checks of `zip`, and the installer's file list names every file of the zip;
+  release.py pack-refuses WORK -- PACK...
+      the pack step fails, in one line saying why, and leaves no zip and no folder behind, when
+      the imports cannot be read and when a DLL imported is nowhere to be found;
   release.py installer SETUP ZIP VERSION PREFIX MODE
       the NSIS installer under Wine in a fresh prefix, silently in MODE (AllUsers or CurrentUser):
       the files, the uninstall entry and the Start-menu shortcut; the installed program starts and
@@ -23,16 +30,20 @@ import tempfile
 import time
 import zipfile
 
-# DLLs every 64-bit Windows (10 and later) has in its system folder, in lower case, and the API
-# sets (api-ms-win-*) that Windows' loader maps to them.
-WINDOWS_DLLS = {
-    "advapi32.dll", "authz.dll", "bcrypt.dll", "comctl32.dll", "comdlg32.dll", "crypt32.dll",
-    "d2d1.dll", "d3d11.dll", "d3d12.dll", "d3d9.dll", "dbghelp.dll", "dwmapi.dll", "dwrite.dll",
-    "dxgi.dll", "gdi32.dll", "imm32.dll", "iphlpapi.dll", "kernel32.dll", "mpr.dll", "msvcrt.dll",
-    "netapi32.dll", "ntdll.dll", "ole32.dll", "oleaut32.dll", "rpcrt4.dll", "secur32.dll",
-    "setupapi.dll", "shcore.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "userenv.dll",
-    "uxtheme.dll", "version.dll", "winmm.dll", "ws2_32.dll", "wtsapi32.dll",
-}
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def read_windows_dlls():
+    """The DLLs every 64-bit Windows has, in lower case, as the pack step knows them."""
+    with open(os.path.join(HERE, "..", "..", "cmake", "windows-system-dlls.txt"), encoding="utf-8") as listed:
+        return {line.strip() for line in listed if line.strip() and not line.startswith("#")}
+
+
+WINDOWS_DLLS = read_windows_dlls()
+# The tools' words are read here ("DLL Name:", "Subsystem"): in English, whatever the caller's locale.
+# LANGUAGE outranks every locale but C.
+TOOL_ENV = {name: value for name, value in os.environ.items() if name != "LANGUAGE"}
+TOOL_ENV["LC_ALL"] = "C"
 
 TITLE = 'Игра "Брамбуля"'
 SHORTCUT = "Игра «Брамбуля».lnk"
@@ -50,14 +61,20 @@ def is_windows_dll(name):
     return name in WINDOWS_DLLS or name.startswith("api-ms-win-") or name.startswith("ext-ms-win-")
 
 
+def objdump_output(objdump, option, path):
+    return subprocess.run([objdump, option, path], check=True, capture_output=True, text=True, env=TOOL_ENV).stdout
+
+
 def pe_imports(objdump, path):
-    dump = subprocess.run([objdump, "-p", path], check=True, capture_output=True, text=True).stdout
-    return [name.strip().lower() for name in re.findall(r"DLL Name: (.+)", dump)]
+    names = [name.strip().lower() for name in re.findall(r"DLL Name: (.+)", objdump_output(objdump, "-p", path))]
+    # Every program and DLL imports some, Windows' kernel32.dll at least.
+    if not names:
+        fail(f"{objdump} -p lists no imported DLL for {path}")
+    return names
 
 
 def pe_sections(objdump, path):
-    dump = subprocess.run([objdump, "-h", path], check=True, capture_output=True, text=True).stdout
-    return re.findall(r"^\s*\d+\s+(\S+)", dump, re.M)
+    return re.findall(r"^\s*\d+\s+(\S+)", objdump_output(objdump, "-h", path), re.M)
 
 
 def missing_imports(objdump, folder):
@@ -111,8 +128,7 @@ def check_zip(zip_path, version, objdump):
             if "GNU LESSER GENERAL PUBLIC LICENSE" not in text.read():
                 fail("licenses/Qt/LGPL-3.0-only.txt is not the LGPL")
 
-        subsystem = subprocess.run([objdump, "-p", os.path.join(folder, "brambulya.exe")], check=True,
-                                   capture_output=True, text=True).stdout
+        subsystem = objdump_output(objdump, "-p", os.path.join(folder, "brambulya.exe"))
         if not re.search(r"Subsystem\s+00000002", subsystem):
             fail("brambulya.exe is not a Windows GUI program")
         binaries = [name for name in names if name.lower().endswith((".exe", ".dll"))]
@@ -140,6 +156,76 @@ def check_zip_missing(zip_path, version, objdump):
             if any(name != dll.lower() for names in missing.values() for name in names):
                 fail(f"without {dll} the check also reports {missing}")
             print(f"without {dll}: reported for {sorted(missing)}")
+
+
+def pack_outputs(work, version):
+    folder = os.path.join(work, f"brambulya-{version}")
+    return {"RELEASE_DIR": folder, "FILE_LIST": os.path.join(work, "files.nsh"),
+            "ZIP_FILE": os.path.join(work, f"brambulya-{version}-win64.zip")}
+
+
+def run_pack(command, outputs, env):
+    """The pack step with these outputs (-DNAME=value ahead of its -P)."""
+    at = command.index("-P")
+    defines = [f"-D{name}={value}" for name, value in outputs.items()]
+    return subprocess.run(command[:at] + defines + command[at:], capture_output=True, text=True, env=env)
+
+
+def check_pack_under_locale(locale, work, version, objdump, *command):
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    language = locale.split("_")[0]
+    env = dict(os.environ, LC_ALL=locale, LANG=locale, LANGUAGE=language)
+    # The locale must be in force for this to test anything: objdump then speaks its language.
+    english = subprocess.run([objdump, "--help"], capture_output=True, text=True, env=TOOL_ENV).stdout
+    spoken = subprocess.run([objdump, "--help"], capture_output=True, text=True, env=env).stdout
+    if spoken == english:
+        fail(f"objdump does not speak {locale}: is the locale generated (scripts/setup-debian.sh windows)?")
+    outputs = pack_outputs(work, version)
+    result = run_pack(list(command), outputs, env)
+    if result.returncode != 0:
+        fail(f"packing under {locale} failed:\n{result.stdout}{result.stderr}")
+    check_zip(outputs["ZIP_FILE"], version, objdump)
+    with open(outputs["FILE_LIST"], encoding="utf-8") as listed:
+        installed = {os.path.relpath(path, outputs["RELEASE_DIR"])
+                     for path in re.findall(r'^\s*File "([^"]+)"', listed.read(), re.M)}
+    with zipfile.ZipFile(outputs["ZIP_FILE"]) as archive:
+        top = f"brambulya-{version}/"
+        zipped = {name[len(top):] for name in archive.namelist() if not name.endswith("/")}
+    if installed != zipped:
+        fail(f"the installer's files differ from the zip's: only in the zip {sorted(zipped - installed)}, "
+             f"only in the installer {sorted(installed - zipped)}")
+    print(f"packed under {locale}: {os.path.getsize(outputs['ZIP_FILE'])} bytes, {len(zipped)} files, "
+          "the installer's list the same")
+
+
+def check_pack_refuses(work, *command):
+    command = list(command)
+    objdump_at = next(i for i, arg in enumerate(command) if arg.startswith("-DOBJDUMP="))
+    dirs_at = next(i for i, arg in enumerate(command) if arg.startswith("-DDLL_DIRS="))
+    dll_dirs = command[dirs_at].split("=", 1)[1].split(";")
+    # The folders are Qt's, the compiler's runtime and then the mingw tree's, with libwinpthread-1.dll.
+    cases = {
+        "an objdump whose words are not understood": (objdump_at, "-DOBJDUMP=" + shutil.which("true"),
+                                                      "no imported DLL found"),
+        "libwinpthread-1.dll nowhere": (dirs_at, "-DDLL_DIRS=" + ";".join(dll_dirs[:-1]),
+                                        "imports libwinpthread-1.dll, which is neither in"),
+    }
+    for case, (at, argument, said) in cases.items():
+        shutil.rmtree(work, ignore_errors=True)
+        os.makedirs(work)
+        outputs = pack_outputs(work, "0")
+        changed = command[:at] + [argument] + command[at + 1:]
+        result = run_pack(changed, outputs, TOOL_ENV)
+        if result.returncode == 0:
+            fail(f"{case}: the pack step succeeded")
+        lines = [line for line in (result.stdout + result.stderr).splitlines() if "windows-pack.cmake: " in line]
+        if len(lines) != 1 or said not in lines[0]:
+            fail(f"{case}: the pack step said {result.stdout}{result.stderr}")
+        left = os.listdir(work)
+        if left:
+            fail(f"{case}: the failed pack left {left}")
+        print(f"{case}: {lines[0].strip()}")
 
 
 class Wine:
@@ -319,6 +405,10 @@ def main():
         check_zip_missing(*args)
     elif command == "installer":
         check_installer(*args)
+    elif command in ("pack", "pack-refuses"):
+        split = args.index("--")
+        checker = check_pack_under_locale if command == "pack" else check_pack_refuses
+        checker(*args[:split], *args[split + 1:])
     else:
         fail(f"unknown command {command}")
 
