@@ -5,6 +5,9 @@
 #include "platform/captionframe.h"
 #include "platform/fonts.h"
 #include "platform/runtime.h"
+#ifdef BRAMBULYA_HAVE_WASM
+#include "platform/application_wasm.h"
+#endif
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -33,6 +36,9 @@ bool Application::installQtRussian(QApplication &app)
 #ifdef Q_OS_WIN
     // The Windows program carries Qt's translations with it, in translations/ beside the program.
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+#elif defined(BRAMBULYA_HAVE_WASM)
+    // The program in the browser carries them in its resources.
+    const QString folder = QLatin1String(Wasm::translationsFolder);
 #else
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 #endif
@@ -48,6 +54,10 @@ bool Application::installQtRussian(QApplication &app)
 
 void Application::prepare(QApplication &app)
 {
+#ifdef BRAMBULYA_HAVE_WASM
+    // In a browser page the program brings its own fonts, and its end is passed on to the page.
+    Wasm::prepare(app);
+#endif
     QApplication::setFont(Fonts::windowDefault());
     installQtRussian(app);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(AppInfo::appId));

@@ -136,7 +136,9 @@ void Runtime::bringForward(Form *form)
 {
     if (form->isMinimized())
         form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-    form->show();
+    // Shown at its own place and size. show() would ask the platform for its default state, which
+    // in a browser page is full screen; elsewhere it comes to the same.
+    form->setVisible(true);
     form->raise();
     form->activateWindow();
 }

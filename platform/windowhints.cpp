@@ -9,6 +9,9 @@
 #ifdef BRAMBULYA_HAVE_WIN32
 #include "platform/windowhints_win.h"
 #endif
+#ifdef BRAMBULYA_HAVE_WASM
+#include "platform/windowhints_wasm.h"
+#endif
 
 #include <QGuiApplication>
 
@@ -24,6 +27,11 @@ namespace {
     return QGuiApplication::platformName() == QLatin1String("windows");
 }
 
+[[maybe_unused]] bool inBrowser()
+{
+    return QGuiApplication::platformName() == QLatin1String("wasm");
+}
+
 } // namespace
 
 void WindowHints::askNotMovable([[maybe_unused]] QWidget *window)
@@ -35,6 +43,10 @@ void WindowHints::askNotMovable([[maybe_unused]] QWidget *window)
 #ifdef BRAMBULYA_HAVE_WIN32
     if (onWindows())
         Win::takeAwayMove(window);
+#endif
+#ifdef BRAMBULYA_HAVE_WASM
+    if (inBrowser())
+        Wasm::keepInPlace(window);
 #endif
 }
 

@@ -11,6 +11,8 @@ namespace WindowHints {
 // Motif hint's list of functions; on Windows, Move leaves the system menu and the move command is
 // refused; other platforms know no such request, and nothing is asked there. It is a request: a
 // window manager that ignores it may still move the window, and the game does not move it back.
+// In a browser page Qt itself draws the title bars and moves the windows: there a window dragged
+// by its title bar goes back to its place.
 // Call it once the window flags are final; it creates the native window if need be.
 void askNotMovable(QWidget *window);
 

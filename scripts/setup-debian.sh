@@ -6,6 +6,8 @@
 #   scripts/setup-debian.sh test    that, and what the tests need (Xvfb, window manager, ...)
 #   scripts/setup-debian.sh windows what building Qt and the game for Windows, packing and testing
 #                                   the Windows release need (scripts/windows.sh)
+#   scripts/setup-debian.sh web     what building Qt and the game for the browser, packing the site
+#                                   and testing it in Chromium and Firefox need (scripts/web.sh)
 # For test and windows it also generates the ru_RU.UTF-8 locale when the machine lacks it: the
 # Windows release is packed under it in a test, as a Russian-speaking player builds it.
 set -euo pipefail
@@ -38,13 +40,28 @@ windows_packages=(
     imagemagick                                # the screenshots of the play
     locales                                    # packing under a Russian locale, in a test
 )
+web_packages=(
+    emscripten                                 # the compiler, on Debian's clang, lld and binaryen
+    dpkg-dev xz-utils perl patch               # unpacking Debian's Qt source, patching and building it
+    zip python3                                # the zip, and serving the site on this machine
+    brotli                                     # the download's compressed size
+    chromium firefox-esr                       # the browsers the page is played in
+    xvfb xauth                                 # a display for Firefox, which has no WebGL headless
+)
 
 russian_locale=false
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
     test) wanted=("${build_packages[@]}" "${test_packages[@]}"); russian_locale=true ;;
     windows) wanted=("${build_packages[@]}" "${windows_packages[@]}"); russian_locale=true ;;
-    *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
+    web)
+        wanted=("${build_packages[@]}" "${web_packages[@]}")
+        # emcc and the tests run on node, and the browser tests' packages come through npm. A
+        # node already on the machine (a newer one from another source) is kept; else Debian's.
+        command -v node >/dev/null || wanted+=(nodejs)
+        command -v npm >/dev/null || wanted+=(npm)
+        ;;
+    *) echo "usage: $0 [build|test|windows|web]" >&2; exit 2 ;;
 esac
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)

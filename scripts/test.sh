@@ -21,3 +21,7 @@ ctest --preset fuzz
 # build, the zip and the installer, and their tests under Wine.
 scripts/windows.sh
 ctest --preset windows
+# The web edition: Qt for WebAssembly (built once into a cache outside the clone), the game and its
+# site and zip, and its tests under node and in the browsers.
+scripts/web.sh
+ctest --preset web

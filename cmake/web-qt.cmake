@@ -1,0 +1,20 @@
+# SPDX-License-Identifier: MIT
+# Toolchain of the preset `web`: Qt built for WebAssembly by scripts/web.sh, on Debian's emscripten.
+# Qt's prefix is the environment variable BRAMBULYA_QT_WASM when set, else the cache variable of
+# that name, by default where scripts/web.sh puts it.
+if(DEFINED ENV{BRAMBULYA_QT_WASM} AND NOT "$ENV{BRAMBULYA_QT_WASM}" STREQUAL "")
+    set(BRAMBULYA_QT_WASM "$ENV{BRAMBULYA_QT_WASM}" CACHE PATH "Qt built for WebAssembly" FORCE)
+elseif(NOT BRAMBULYA_QT_WASM)
+    set(BRAMBULYA_QT_WASM "$ENV{HOME}/.cache/brambulya/qt-6.4.2-wasm")
+endif()
+set(BRAMBULYA_QT_WASM "${BRAMBULYA_QT_WASM}" CACHE PATH "Qt built for WebAssembly")
+# Checks compile small projects with this file again; they need the prefix too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BRAMBULYA_QT_WASM)
+
+if(NOT EXISTS "${BRAMBULYA_QT_WASM}/lib/cmake/Qt6/qt.toolchain.cmake")
+    message(FATAL_ERROR "No Qt for WebAssembly in ${BRAMBULYA_QT_WASM}: run scripts/web.sh, "
+                        "or point BRAMBULYA_QT_WASM at one")
+endif()
+# Debian's emscripten toolchain, which Qt's toolchain file loads in turn.
+set(QT_CHAINLOAD_TOOLCHAIN_FILE "/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake")
+include("${BRAMBULYA_QT_WASM}/lib/cmake/Qt6/qt.toolchain.cmake")

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// What the program needs in a browser page, where Qt runs on WebAssembly: the page has no fonts
+// for it, and the program's end must reach the page.
+#pragma once
+
+class QApplication;
+
+namespace Wasm {
+
+// Adds the fonts the program carries in itself (the same files the windows use on Linux) to
+// Qt's font database, and ends the program's runtime with exit code 0 once the application
+// quits, so that the page learns that the game is over. Call it before the first font is chosen.
+void prepare(QApplication &app);
+
+// Where Qt's own translations are embedded in the program.
+inline constexpr char translationsFolder[] = ":/translations";
+
+} // namespace Wasm
