@@ -161,41 +161,14 @@ file(REMOVE_RECURSE "${RELEASE_DIR}")
 file(RENAME "${stage}" "${RELEASE_DIR}")
 file(RENAME "${FILE_LIST}.part" "${FILE_LIST}")
 
-# The same zip and installer from every build of a commit: every file and folder of the release
-# gets the same modes, whatever the umask, and the build's time (SOURCE_DATE_EPOCH, which the build
-# sets for its steps), which zip and NSIS record for each file.
-file(CHMOD_RECURSE "${RELEASE_DIR}"
-     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-file(CHMOD "${RELEASE_DIR}"
-     PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-if("$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
-    execute_process(COMMAND find "${RELEASE_DIR}" -exec touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" {} +
-                    RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "cannot set the time of the files in ${RELEASE_DIR}")
-    endif()
-endif()
-
 # The zip holds the folder itself, so that it unpacks into brambulya-<version>/: the folder and
-# every file and folder in it, named in byte order (not in the order the file system lists
-# them), without the extra fields of Unix owners and times. A zip keeps local time: in UTC, so
-# that the time zone of the build does not matter.
+# every file and folder in it, each 0644 or 0755 and of the build's time, which the installer
+# records too (cmake/archive.cmake).
+include("${CMAKE_CURRENT_LIST_DIR}/archive.cmake")
 get_filename_component(release_parent "${RELEASE_DIR}" DIRECTORY)
 file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${release_parent}" "${RELEASE_DIR}/*")
-list(APPEND entries "${release_name}")
-list(SORT entries COMPARE STRING)
-list(JOIN entries "\n" entry_lines)
-file(WRITE "${ZIP_FILE}.list" "${entry_lines}\n")
 file(REMOVE "${ZIP_FILE}.part")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC "${ZIP}" -q -X -9 -@ "${ZIP_FILE}.part"
-                INPUT_FILE "${ZIP_FILE}.list"
-                WORKING_DIRECTORY "${release_parent}" RESULT_VARIABLE status)
-file(REMOVE "${ZIP_FILE}.list")
-if(NOT status EQUAL 0)
-    file(REMOVE "${ZIP_FILE}.part")
-    message(FATAL_ERROR "zip failed")
-endif()
+brambulya_zip(ZIP "${ZIP}" OUTPUT "${ZIP_FILE}.part" DIRECTORY "${release_parent}" ENTRIES "${release_name}" ${entries})
 file(RENAME "${ZIP_FILE}.part" "${ZIP_FILE}")
 list(JOIN shipped ", " shipped_text)
 message(STATUS "Packed ${ZIP_FILE} (${shipped_text})")
