@@ -2,6 +2,7 @@
 # Run by the target brambulya_site (cmake/web.cmake) with cmake -P: puts the program's files, the
 # icons and the licences into the site folder, then packs the whole folder into the zip. The zip is
 # written beside its place and moved there when complete.
+cmake_minimum_required(VERSION 3.25)
 foreach(variable SOURCE_DIR SITE_DIR PROGRAM_DIR PROGRAM_NAME ICON_DIR ICON_SIZES QT_PREFIX SOURCE_ARCHIVE VERSION ZIP)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "web-pack.cmake: ${variable} is not set")
@@ -27,10 +28,10 @@ file(COPY_FILE "${ICON_DIR}/favicon.ico" "${SITE_DIR}/favicon.ico" ONLY_IF_DIFFE
 find_program(GIT git)
 set(sources "")
 if(GIT AND EXISTS "${SOURCE_DIR}/.git")
-    execute_process(COMMAND "${GIT}" ls-files -z WORKING_DIRECTORY "${SOURCE_DIR}"
+    execute_process(COMMAND "${GIT}" -c core.quotepath=off ls-files WORKING_DIRECTORY "${SOURCE_DIR}"
                     OUTPUT_VARIABLE listed RESULT_VARIABLE git_result)
     if(git_result EQUAL 0)
-        string(REPLACE "\0" ";" sources "${listed}")
+        string(REPLACE "\n" ";" sources "${listed}")
     endif()
 endif()
 if(NOT sources)

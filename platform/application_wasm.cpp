@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QTimer>
@@ -39,8 +40,8 @@ private:
 void Wasm::prepare(QApplication &app)
 {
     // The program's resources hold the faces in :/fonts; Qt for WebAssembly brings none here.
-    const QDir fonts(QStringLiteral(":/fonts"));
-    for (const QString &file : fonts.entryList(QDir::Files, QDir::Name))
-        QFontDatabase::addApplicationFont(fonts.filePath(file));
+    QDirIterator fonts(QStringLiteral(":/fonts"), QDir::Files, QDirIterator::Subdirectories);
+    while (fonts.hasNext())
+        QFontDatabase::addApplicationFont(fonts.next());
     app.installEventFilter(new EndsRuntimeOnQuit(&app));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "services/conversions.h"
 
+#include "services/floatchars.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -145,8 +147,7 @@ double leadingNumber(QStringView text)
         number.erase(0, 1);
 
     double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                              std::chars_format::general);
+    const auto [end, error] = FloatChars::read(number.data(), number.data() + number.size(), value);
     if (error == std::errc::result_out_of_range)
         return outOfRangeValue(number);
     if (error != std::errc() || end != number.data() + number.size())
@@ -162,9 +163,9 @@ QString numberToText(double value)
     if (value == 0.0)
         return QStringLiteral("0"); // also for -0
     if (std::isfinite(value) && value == std::trunc(value))
-        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+        result = FloatChars::writeFixed(buffer.data(), buffer.data() + buffer.size(), value);
     else
-        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+        result = FloatChars::writeShortest(buffer.data(), buffer.data() + buffer.size(), value);
     QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 
     const QLocale locale;
@@ -185,7 +186,7 @@ double textToNumber(QStringView text)
         return 0.0;
     const QByteArray ascii = plain.toLatin1();
     double value = 0.0;
-    const auto [end, error] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
+    const auto [end, error] = FloatChars::read(ascii.constData(), ascii.constData() + ascii.size(), value);
     if (error != std::errc() || end != ascii.constData() + ascii.size())
         return 0.0;
     return value;

@@ -239,11 +239,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // An icon file's entries stop at 256 pixels; a web app's icons go up to 512.
+    const int largest = mode == QLatin1String("ico") ? 256 : 512;
     QList<QImage> images;
     for (int i = firstSize; i < argc; ++i) {
         bool ok = false;
         const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
-        if (!ok || size < 1 || size > 256) {
+        if (!ok || size < 1 || size > largest) {
             std::fprintf(stderr, "icontool: bad size %s\n", argv[i]);
             return 2;
         }

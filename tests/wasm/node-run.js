@@ -12,10 +12,17 @@ if (!program) {
     process.exit(2);
 }
 const factory = require(path.resolve(program));
-// QtTest's last line: a program that ends without it did not run its tests to the end, whatever
-// its exit code says.
-let finished = false;
+// A program whose main() waits in an event loop is suspended there (asyncify), and the runtime
+// takes that for main() returning: it reports an exit with code 0 long before the end. So the end
+// is QtTest's last line, with the number of failures its totals gave (QtTest's exit code), or an
+// exit with another code, or a crash.
+let failed = null;
 let ended = false;
+function end(code) {
+    ended = true;
+    // Output already on its way goes first.
+    setImmediate(() => process.exit(code));
+}
 // Nothing left to do for node while the program has not ended: it waits for an event that will
 // never come.
 process.on('beforeExit', () => {
@@ -27,19 +34,17 @@ process.on('beforeExit', () => {
 factory({
     arguments: args,
     print: (text) => {
-        if (text.startsWith('********* Finished testing of '))
-            finished = true;
         process.stdout.write(text + '\n');
+        const totals = /^Totals: \d+ passed, (\d+) failed/.exec(text);
+        if (totals)
+            failed = Number(totals[1]);
+        if (text.startsWith('********* Finished testing of '))
+            end(failed === null ? 1 : Math.min(failed, 127));
     },
     printErr: (text) => process.stderr.write(text + '\n'),
-    // A program that returns from main() or calls exit() ends here; a crash aborts.
     quit: (code) => {
-        ended = true;
-        if (code === 0 && !finished) {
-            process.stderr.write('the program ended before its tests had finished\n');
-            process.exit(1);
-        }
-        process.exit(code);
+        if (code !== 0 && !ended)
+            end(code);
     },
     onAbort: (what) => {
         process.stderr.write(`aborted: ${what}\n`);

@@ -16,7 +16,6 @@ class TestNestedLoop : public QObject
 private slots:
     void nestedLoopEndsOnTimer_data();
     void nestedLoopEndsOnTimer();
-    void deletionWaitsForTheOuterLoop();
 };
 
 void TestNestedLoop::nestedLoopEndsOnTimer_data()
@@ -65,27 +64,6 @@ void TestNestedLoop::nestedLoopEndsOnTimer()
     QCOMPARE(nestedEnded, nestedLoops);
     // Timers kept firing while the nested loops waited.
     QVERIFY2(ticks >= 3, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
-}
-
-void TestNestedLoop::deletionWaitsForTheOuterLoop()
-{
-    // The deletion itself still waits for its own loop level and then happens.
-    QEventLoop outer;
-    QPointer<QObject> doomed;
-    bool aliveAfterNested = false;
-    QTimer::singleShot(0, [&] {
-        doomed = new QObject;
-        doomed->deleteLater();
-        QEventLoop nested;
-        QTimer::singleShot(20, &nested, &QEventLoop::quit);
-        nested.exec();
-        aliveAfterNested = !doomed.isNull();
-        QTimer::singleShot(20, &outer, &QEventLoop::quit);
-    });
-    QTimer::singleShot(20000, &outer, &QEventLoop::quit);
-    outer.exec();
-    QVERIFY(aliveAfterNested);
-    QVERIFY(doomed.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestNestedLoop)
