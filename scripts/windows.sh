@@ -122,7 +122,7 @@ build_qt() {
     {
         echo "Debian source package qt6-base $source_version, configured for $triplet with:"
         echo "  configure ${options[*]}"
-        echo "  with CFLAGS and CXXFLAGS $flags, SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH (recipe $qt_recipe)"
+        echo "  with CFLAGS and CXXFLAGS $qt_flags (\$work: the build folder), SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
         echo "Debian patches applied:"
         grep -v '^#' "$src/debian/patches/series" | sed '/^$/d; s/^/  /'
     } >"$staged/BUILT-FROM.txt"
