@@ -72,9 +72,12 @@ first_build=first/brambulya
 second_build=b/second-build-folder/brambulya
 first_vars=()
 second_vars=()
+# A CI log gets the start of each report (the full one: diffoscope on the two files kept).
+report_limits=()
 if [ "$mode" = ci ]; then
     # This checkout's own release; the copy reuses the cached Qt builds.
     first_dir=$root
+    report_limits=(--text - --max-text-report-size 300000 --max-diff-block-lines 64 --max-page-diff-block-lines 64)
     release_in "$first_dir" "$work/first.log" 022 UTC C.UTF-8
     clone_to "$work/$second_build" --as-it-stands
 else
@@ -104,7 +107,7 @@ while read -r _ name; do
         echo "identical: $name" >&2
     else
         echo "DIFFERENT: $name; diffoscope's report:" >&2
-        diffoscope --no-progress "$first_release/$name" "$second_release/$name" || true
+        diffoscope --no-progress "${report_limits[@]}" "$first_release/$name" "$second_release/$name" || true
         status=1
     fi
 done <"$first_release/SHA256SUMS"
