@@ -91,4 +91,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The program moves to /usr/games in the package.
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/debianlayout.cmake")
+# The same package from every build of a commit: the folders are 0755 whatever the umask, and
+# the package's members and files carry the commit's time (cmake/debianlayout.cmake hands it to
+# CPack as SOURCE_DATE_EPOCH).
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_BRAMBULYA_SOURCE_DATE_EPOCH "${BRAMBULYA_SOURCE_DATE_EPOCH}")
 include(CPack)

@@ -47,9 +47,19 @@ foreach(source IN LISTS sources)
         list(APPEND existing "${source}")
     endif()
 endforeach()
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar czf "${SOURCE_ARCHIVE}.part" --mtime=2000-01-01 -- ${existing}
-                WORKING_DIRECTORY "${SOURCE_DIR}" RESULT_VARIABLE tar_result)
-if(NOT tar_result EQUAL 0)
+# The same archive from every build of a commit: the files in git's order, root's, with the modes
+# the umask leaves out put back, the build's time (SOURCE_DATE_EPOCH, which the build sets for its
+# steps), and no time or name in gzip's header.
+set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT epoch MATCHES "^[0-9]+$")
+    set(epoch 946684800)
+endif()
+execute_process(COMMAND tar -c --no-recursion --format=gnu --owner=0 --group=0 --numeric-owner
+                        --mode=a+rX,u+w,go-w --mtime=@${epoch} -- ${existing}
+                COMMAND gzip -9 -n
+                OUTPUT_FILE "${SOURCE_ARCHIVE}.part"
+                WORKING_DIRECTORY "${SOURCE_DIR}" RESULTS_VARIABLE tar_results)
+if(NOT tar_results STREQUAL "0;0")
     file(REMOVE "${SOURCE_ARCHIVE}.part")
     message(FATAL_ERROR "web-pack.cmake: could not pack the game's source")
 endif()
@@ -117,11 +127,8 @@ list(SORT site_files)
 if(NOT "index.html" IN_LIST site_files)
     message(FATAL_ERROR "web-pack.cmake: the site has no index.html")
 endif()
-file(REMOVE "${ZIP}.part")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${ZIP}.part" --format=zip --mtime=2000-01-01 -- ${site_files}
-                WORKING_DIRECTORY "${SITE_DIR}" RESULT_VARIABLE zip_result)
-if(NOT zip_result EQUAL 0)
-    file(REMOVE "${ZIP}.part")
-    message(FATAL_ERROR "web-pack.cmake: packing ${ZIP} failed")
-endif()
+# Each file 0644 and of the build's time, in byte order, without extra fields (cmake/archive.cmake).
+include("${CMAKE_CURRENT_LIST_DIR}/archive.cmake")
+find_program(ZIP_PROGRAM zip REQUIRED)
+brambulya_zip(ZIP "${ZIP_PROGRAM}" OUTPUT "${ZIP}.part" DIRECTORY "${SITE_DIR}" ENTRIES ${site_files})
 file(RENAME "${ZIP}.part" "${ZIP}")

@@ -5,7 +5,9 @@
 if(DEFINED ENV{BRAMBULYA_QT_WASM} AND NOT "$ENV{BRAMBULYA_QT_WASM}" STREQUAL "")
     set(BRAMBULYA_QT_WASM "$ENV{BRAMBULYA_QT_WASM}" CACHE PATH "Qt built for WebAssembly" FORCE)
 elseif(NOT BRAMBULYA_QT_WASM)
-    set(BRAMBULYA_QT_WASM "$ENV{HOME}/.cache/brambulya/qt-6.4.2-wasm")
+    # A folder whose name carries the stamp of the way scripts/web.sh builds Qt.
+    execute_process(COMMAND "${CMAKE_CURRENT_LIST_DIR}/../scripts/web.sh" prefix
+                    OUTPUT_VARIABLE BRAMBULYA_QT_WASM OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 set(BRAMBULYA_QT_WASM "${BRAMBULYA_QT_WASM}" CACHE PATH "Qt built for WebAssembly")
 # Checks compile small projects with this file again; they need the prefix too.

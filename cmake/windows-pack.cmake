@@ -161,15 +161,14 @@ file(REMOVE_RECURSE "${RELEASE_DIR}")
 file(RENAME "${stage}" "${RELEASE_DIR}")
 file(RENAME "${FILE_LIST}.part" "${FILE_LIST}")
 
-# The zip holds the folder itself, so that it unpacks into brambulya-<version>/.
+# The zip holds the folder itself, so that it unpacks into brambulya-<version>/: the folder and
+# every file and folder in it, each 0644 or 0755 and of the build's time, which the installer
+# records too (cmake/archive.cmake).
+include("${CMAKE_CURRENT_LIST_DIR}/archive.cmake")
 get_filename_component(release_parent "${RELEASE_DIR}" DIRECTORY)
+file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${release_parent}" "${RELEASE_DIR}/*")
 file(REMOVE "${ZIP_FILE}.part")
-execute_process(COMMAND "${ZIP}" -q -r -X -9 "${ZIP_FILE}.part" "${release_name}"
-                WORKING_DIRECTORY "${release_parent}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    file(REMOVE "${ZIP_FILE}.part")
-    message(FATAL_ERROR "zip failed")
-endif()
+brambulya_zip(ZIP "${ZIP}" OUTPUT "${ZIP_FILE}.part" DIRECTORY "${release_parent}" ENTRIES "${release_name}" ${entries})
 file(RENAME "${ZIP_FILE}.part" "${ZIP_FILE}")
 list(JOIN shipped ", " shipped_text)
 message(STATUS "Packed ${ZIP_FILE} (${shipped_text})")

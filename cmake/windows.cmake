@@ -77,7 +77,7 @@ add_custom_command(
             "-DFILE_LIST=${BRAMBULYA_FILE_LIST}"
             "-DZIP_FILE=${BRAMBULYA_ZIP}"
             -P "${pack_script}"
-    DEPENDS brambulya "${pack_script}" "${BRAMBULYA_SYSTEM_DLLS}" ${plugin_files} "${BRAMBULYA_QTBASE_RU}"
+    DEPENDS brambulya "${pack_script}" "${PROJECT_SOURCE_DIR}/cmake/archive.cmake" "${BRAMBULYA_SYSTEM_DLLS}" ${plugin_files} "${BRAMBULYA_QTBASE_RU}"
             "${PROJECT_SOURCE_DIR}/LICENSE"
     COMMENT "Packing ${BRAMBULYA_RELEASE_NAME}-win64.zip"
     VERBATIM)

@@ -30,6 +30,7 @@ test_packages=(
     lintian man-db                             # checking the package and its manual page
     binutils-mingw-w64-x86-64                  # compiling the Windows resources (windres)
     clang-14 libclang-rt-14-dev                # the fuzz targets (libFuzzer)
+    diffoscope-minimal                         # what differs between two builds of the release
 )
 windows_packages=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64  # cross toolchain

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Sets up a Debian 12 machine (installing what is missing), builds everything with warnings as
 # errors and runs every test through CTest: the normal build, the sanitizer build and the fuzz
-# targets; then the Windows release (cross-built, packed, and tested under Wine).
+# targets; then the Windows release (cross-built, packed, and tested under Wine); last, that the
+# release files come out the same from a second build elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh test
@@ -25,3 +26,7 @@ ctest --preset windows
 # site and zip, and its tests under node and in the browsers.
 scripts/web.sh
 ctest --preset web
+# The release files (scripts/release.sh) built twice, here and in a copy of this checkout at another
+# path, later, under another umask, locale and time zone, on the same cached Qt builds: they must be
+# the same bytes.
+scripts/reproduce.sh --ci

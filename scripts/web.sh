@@ -6,13 +6,15 @@
 #
 #   scripts/web.sh                    everything
 #   scripts/web.sh qt                 only make sure the wasm Qt is built
+#   scripts/web.sh prefix             only print where the wasm Qt is (or will be)
 #   scripts/web.sh serve [--port N]   everything, then serve build/web/site/ on 127.0.0.1
 #                                     (port 8080 unless --port or BRAMBULYA_WEB_PORT says another)
 #
 # The wasm Qt is kept outside the clone, in
-#   ${BRAMBULYA_QT_WASM:-$HOME/.cache/brambulya/qt-6.4.2-wasm}
-# It is built in a temporary folder beside that path and moved into place only when complete;
-# once there, later runs use it as it is. BRAMBULYA_JOBS sets the parallel jobs (default: the
+#   ${BRAMBULYA_QT_WASM:-$HOME/.cache/brambulya/qt-6.4.2-wasm-<recipe>}
+# where <recipe> stamps how it is built (below). It is built in a temporary folder beside that
+# path and moved into place only when complete; once there, later runs use it as it is, as long as
+# it was built by the same recipe. BRAMBULYA_JOBS sets the parallel jobs (default: the
 # cores, at most 8).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +28,7 @@ fail() {
 command=${1:-all}
 port=${BRAMBULYA_WEB_PORT:-8080}
 case "$command" in
-    all|qt) [ $# -le 1 ] || fail "usage: scripts/web.sh [qt | serve [--port N]]" ;;
+    all|qt|prefix) [ $# -le 1 ] || fail "usage: scripts/web.sh [qt | prefix | serve [--port N]]" ;;
     serve)
         shift
         while [ $# -gt 0 ]; do
@@ -38,15 +40,53 @@ case "$command" in
         done
         [[ "$port" =~ ^[0-9]+$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] || fail "not a port number: $port"
         ;;
-    *) fail "usage: scripts/web.sh [qt | serve [--port N]]" ;;
+    *) fail "usage: scripts/web.sh [qt | prefix | serve [--port N]]" ;;
 esac
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 jobs=${BRAMBULYA_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 qt_version=6.4.2
-qt_prefix=$(realpath -m "${BRAMBULYA_QT_WASM:-$HOME/.cache/brambulya/qt-$qt_version-wasm}")
+
+# How Qt is built: configure's options (only what the game and its tests use: Core, Gui, Widgets
+# and Test, the wasm platform, the widgets of the windows and the boxes, PNG and XPM pictures; modal boxes run a nested event loop, which needs asyncify; Debian's
+# +dfsg tarball has no SQLite), our patches (scripts/patches/), and what keeps the build's time and
+# place out of the game, which links Qt in: every time stamp (the resources' times) is the date of
+# Debian's source package, SOURCE_DATE_EPOCH from its changelog; the compilers write the temporary
+# build folder as "." in the file names the code keeps (__FILE__); and Qt is configured for the
+# fixed prefix below, which a static QtCore records, then installed into the cache folder.
+qt_build_prefix=/opt/qt-$qt_version-wasm
+qt_options=(-platform wasm-emscripten -prefix "$qt_build_prefix"
+    -release -static -no-warnings-are-errors -nomake tests -nomake examples
+    -device-option QT_EMSCRIPTEN_ASYNCIFY=1
+    -no-sql-sqlite -no-icu -no-libjpeg
+    -no-feature-network -no-feature-sql -no-feature-concurrent -no-feature-xml
+    -no-feature-printsupport -no-feature-dbus
+    -no-feature-sharedmemory -no-feature-systemsemaphore -no-feature-filesystemwatcher
+    -no-feature-pdf -no-feature-movie -no-feature-textodfwriter -no-feature-textmarkdownreader
+    -no-feature-textmarkdownwriter -no-feature-syntaxhighlighter
+    -no-feature-imageformat_bmp -no-feature-imageformat_ppm -no-feature-imageformat_xbm
+    -no-feature-graphicsview -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox
+    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-dial -no-feature-lcdnumber
+    -no-feature-splashscreen -no-feature-keysequenceedit -no-feature-fontcombobox
+    -no-feature-filedialog -no-feature-colordialog -no-feature-fontdialog -no-feature-wizard
+    -no-feature-errormessage -no-feature-progressdialog -no-feature-undoview
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
+    -qt-host-path /usr
+    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+qt_flags='-ffile-prefix-map=$work=.'
+qt_time='dpkg-parsechangelog -STimestamp'
+# The recipe's stamp ends the cache folder's name: a changed recipe builds Qt again instead of
+# using one built the old way.
+qt_recipe=$({ printf '%s\n' "${qt_options[@]}" "$qt_flags" "$qt_time"; cat "$root"/scripts/patches/*.patch; } |
+    sha256sum | cut -c1-8)
+qt_prefix=$(realpath -m "${BRAMBULYA_QT_WASM:-$HOME/.cache/brambulya/qt-$qt_version-wasm-$qt_recipe}")
 export BRAMBULYA_QT_WASM="$qt_prefix"
+if [ "$command" = prefix ]; then
+    echo "$qt_prefix"
+    exit 0
+fi
 
 # 1. Debian's packages: emscripten (on Debian's clang and node), the host Qt (its moc, rcc and uic
 # serve the wasm build too), the stand-in fonts, zip.
@@ -125,36 +165,19 @@ build_qt() {
 
     echo "Configuring Qt $qt_version for WebAssembly (log: $work/configure.log)" >&2
     mkdir "$work/build"
-    # Only what the game and its tests use: Core, Gui, Widgets and Test, the wasm platform, the
-    # widgets of the windows and the boxes, PNG and XPM pictures. Modal boxes run a nested event
-    # loop, which needs asyncify. Debian's +dfsg tarball has no SQLite.
-    local options=(-platform wasm-emscripten -prefix "$qt_prefix"
-        -release -static -no-warnings-are-errors -nomake tests -nomake examples
-        -device-option QT_EMSCRIPTEN_ASYNCIFY=1
-        -no-sql-sqlite -no-icu -no-libjpeg
-        -no-feature-network -no-feature-sql -no-feature-concurrent -no-feature-xml
-        -no-feature-printsupport -no-feature-dbus
-        -no-feature-sharedmemory -no-feature-systemsemaphore -no-feature-filesystemwatcher
-        -no-feature-pdf -no-feature-movie -no-feature-textodfwriter -no-feature-textmarkdownreader
-        -no-feature-textmarkdownwriter -no-feature-syntaxhighlighter
-        -no-feature-imageformat_bmp -no-feature-imageformat_ppm -no-feature-imageformat_xbm
-        -no-feature-graphicsview -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox
-        -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-dial -no-feature-lcdnumber
-        -no-feature-splashscreen -no-feature-keysequenceedit -no-feature-fontcombobox
-        -no-feature-filedialog -no-feature-colordialog -no-feature-fontdialog -no-feature-wizard
-        -no-feature-errormessage -no-feature-progressdialog -no-feature-undoview
-        -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
-        -qt-host-path /usr
-        -- -G Ninja -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
-    (cd "$work/build" && EMSDK="$work/emsdk" "$src/configure" "${options[@]}") >"$work/configure.log" 2>&1 ||
+    local options=("${qt_options[@]}")
+    local flags=${qt_flags//'$work'/$work}
+    local SOURCE_DATE_EPOCH
+    SOURCE_DATE_EPOCH=$(cd "$src" && $qt_time) || fail "cannot read the date of Debian's qt6-base changelog"
+    export SOURCE_DATE_EPOCH
+    (cd "$work/build" && EMSDK="$work/emsdk" CFLAGS="$flags" CXXFLAGS="$flags" "$src/configure" "${options[@]}") >"$work/configure.log" 2>&1 ||
         { grep -m 10 -A 5 'ERROR\|Error' "$work/configure.log" >&2 || tail -20 "$work/configure.log" >&2; fail "configuring Qt for WebAssembly failed"; }
     echo "Configured in $((SECONDS - started)) s; building Qt with $jobs jobs (log: $work/build.log)" >&2
     EMSDK="$work/emsdk" cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
         { grep -m 10 -B 2 -A 8 'error' "$work/build.log" >&2 || tail -30 "$work/build.log" >&2; fail "building Qt for WebAssembly failed"; }
     DESTDIR="$work/stage" cmake --install "$work/build" >"$work/install.log" 2>&1 ||
         { tail -20 "$work/install.log" >&2; fail "installing Qt for WebAssembly failed"; }
-    local staged="$work/stage$qt_prefix"
+    local staged="$work/stage$qt_build_prefix"
     [ -f "$staged/lib/libQt6Widgets.a" ] && [ -f "$staged/lib/libQt6Test.a" ] &&
         [ -n "$(find "$staged/plugins" -name 'libqwasm.a' -print -quit)" ] &&
         [ -n "$(find "$staged" -name qtloader.js -print -quit)" ] ||
@@ -169,11 +192,13 @@ build_qt() {
         echo "Debian source package qt6-base $source_version (apt-get source qt6-base=$source_version),"
         echo "with Debian's patches and the patches in patches/ applied, configured with:"
         echo "  configure ${options[*]}"
+        echo "  with CFLAGS and CXXFLAGS $qt_flags (\$work: the build folder), SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
         echo "Debian patches applied:"
         grep -v '^#' "$src/debian/patches/series" | sed '/^$/d; s/^/  /'
         echo "Own patches applied:"
         for patch in "${own_patches[@]}"; do echo "  patches/${patch##*/}"; done
     } >"$staged/BUILT-FROM.txt"
+    echo "$qt_recipe" >"$staged/.recipe"
     rm -rf "$qt_prefix"
     mv "$staged" "$qt_prefix"
     rm -rf "$work"
@@ -183,7 +208,11 @@ build_qt() {
 
 # 2. Qt for WebAssembly, once. Two runs at the same time take turns: the second finds the first's
 # Qt. Its lock is its own, so that it does not wait for a Windows Qt being built beside it.
-qt_complete() { [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$qt_prefix/BUILT-FROM.txt" ]; }
+# A Qt in a folder named by BRAMBULYA_QT_WASM but built by another recipe is built again.
+qt_complete() {
+    [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$qt_prefix/BUILT-FROM.txt" ] &&
+        [ "$(cat "$qt_prefix/.recipe" 2>/dev/null)" = "$qt_recipe" ]
+}
 if ! qt_complete; then
     mkdir -p "$(dirname "$qt_prefix")"
     exec 9>"$(dirname "$qt_prefix")/.qt-wasm-build.lock"

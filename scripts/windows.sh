@@ -6,12 +6,14 @@
 #
 #   scripts/windows.sh            everything
 #   scripts/windows.sh qt         only make sure the Windows Qt is built
+#   scripts/windows.sh prefix     only print where the Windows Qt is (or will be)
 #
 # The Windows Qt is kept outside the clone, in
-#   ${BRAMBULYA_QT_WINDOWS:-$HOME/.cache/brambulya/qt-6.4.2-x86_64-w64-mingw32}
-# It is built in a temporary folder beside that path and moved into place only when complete;
-# once there, later runs use it as it is. BRAMBULYA_JOBS sets the parallel jobs (default: the
-# cores, at most 8).
+#   ${BRAMBULYA_QT_WINDOWS:-$HOME/.cache/brambulya/qt-6.4.2-x86_64-w64-mingw32-<recipe>}
+# where <recipe> stamps how it is built (below). It is built in a temporary folder beside that path
+# and moved into place only when complete; once there, later runs use it as it is, as long as it
+# was built by the same recipe. BRAMBULYA_JOBS sets the parallel jobs (default: the cores, at most
+# 8).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -27,8 +29,32 @@ jobs=${BRAMBULYA_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 qt_version=6.4.2
 triplet=x86_64-w64-mingw32
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-qt_prefix=$(realpath -m "${BRAMBULYA_QT_WINDOWS:-$HOME/.cache/brambulya/qt-$qt_version-$triplet}")
+
+# How Qt is built: configure's options but the prefix (only what the game and its tests use;
+# Debian's tarball has no wintab, so tablet events are off; DirectWrite 3 goes with Direct2D,
+# which stays on), and what keeps the build's time and place out of the DLLs, so that two builds
+# in folders of any name give the same bytes: every time stamp (the DLLs' headers, the resources'
+# times) is the date of Debian's source package, SOURCE_DATE_EPOCH from its changelog, and the
+# compilers write the temporary build folder as "." in the file names the code keeps (__FILE__).
+qt_options=(-release -shared -nomake tests -nomake examples
+    -no-opengl -no-dbus -no-icu -no-libjpeg
+    -no-feature-tabletevent -no-feature-network -no-feature-sql -no-feature-concurrent
+    -no-feature-xml -no-feature-printsupport
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
+    -qt-host-path /usr
+    -- -G Ninja -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+qt_flags='-ffile-prefix-map=$work=.'
+qt_time='dpkg-parsechangelog -STimestamp'
+# The recipe's stamp, of the above and of the toolchain file, ends the cache folder's name: a
+# changed recipe builds Qt again instead of using one built the old way.
+qt_recipe=$({ printf '%s\n' "${qt_options[@]}" "$qt_flags" "$qt_time"; grep -v '^ *#' "$toolchain"; } |
+    sha256sum | cut -c1-8)
+qt_prefix=$(realpath -m "${BRAMBULYA_QT_WINDOWS:-$HOME/.cache/brambulya/qt-$qt_version-$triplet-$qt_recipe}")
 export BRAMBULYA_QT_WINDOWS="$qt_prefix"
+if [ "${1:-}" = prefix ]; then
+    echo "$qt_prefix"
+    exit 0
+fi
 
 # 1. Debian's packages: the cross toolchain, the host Qt (its moc, rcc and uic serve the Windows
 # build too), Wine, NSIS and zip.
@@ -74,18 +100,12 @@ build_qt() {
 
     echo "Configuring Qt $qt_version for $triplet (log: $work/configure.log)" >&2
     mkdir "$work/build"
-    # Only what the game and its tests use. Debian's tarball has no wintab (tablet events off);
-    # DirectWrite 3 goes with Direct2D, which stays on.
-    local options=(-prefix "$qt_prefix"
-        -release -shared -nomake tests -nomake examples
-        -no-opengl -no-dbus -no-icu -no-libjpeg
-        -no-feature-tabletevent -no-feature-network -no-feature-sql -no-feature-concurrent
-        -no-feature-xml -no-feature-printsupport
-        -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
-        -qt-host-path /usr
-        -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
-    (cd "$work/build" && "$src/configure" "${options[@]}") >"$work/configure.log" 2>&1 ||
+    local options=(-prefix "$qt_prefix" "${qt_options[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain")
+    local flags=${qt_flags//'$work'/$work}
+    local SOURCE_DATE_EPOCH
+    SOURCE_DATE_EPOCH=$(cd "$src" && $qt_time) || fail "cannot read the date of Debian's qt6-base changelog"
+    export SOURCE_DATE_EPOCH
+    (cd "$work/build" && CFLAGS="$flags" CXXFLAGS="$flags" "$src/configure" "${options[@]}") >"$work/configure.log" 2>&1 ||
         { tail -20 "$work/configure.log" >&2; fail "configuring Qt for Windows failed"; }
     echo "Building Qt with $jobs jobs (log: $work/build.log)" >&2
     cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
@@ -102,9 +122,11 @@ build_qt() {
     {
         echo "Debian source package qt6-base $source_version, configured for $triplet with:"
         echo "  configure ${options[*]}"
+        echo "  with CFLAGS and CXXFLAGS $qt_flags (\$work: the build folder), SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
         echo "Debian patches applied:"
         grep -v '^#' "$src/debian/patches/series" | sed '/^$/d; s/^/  /'
     } >"$staged/BUILT-FROM.txt"
+    echo "$qt_recipe" >"$staged/.recipe"
     rm -rf "$qt_prefix"
     mv "$staged" "$qt_prefix"
     rm -rf "$work"
@@ -113,7 +135,11 @@ build_qt() {
 }
 
 # 2. Qt for Windows, once. Two runs at the same time take turns: the second finds the first's Qt.
-qt_complete() { [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$qt_prefix/bin/Qt6Widgets.dll" ]; }
+# A Qt in a folder named by BRAMBULYA_QT_WINDOWS but built by another recipe is built again.
+qt_complete() {
+    [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$qt_prefix/bin/Qt6Widgets.dll" ] &&
+        [ "$(cat "$qt_prefix/.recipe" 2>/dev/null)" = "$qt_recipe" ]
+}
 if ! qt_complete; then
     mkdir -p "$(dirname "$qt_prefix")"
     exec 9>"$(dirname "$qt_prefix")/.qt-build.lock"
