@@ -88,7 +88,7 @@ endif()
 file(READ "${QT_PREFIX}/BUILT-FROM.txt" built_from)
 string(REGEX MATCH "qt6-base [^ \n]+" qt_source "${built_from}")
 string(REPLACE "qt6-base " "" qt_source_version "${qt_source}")
-string(REGEX REPLACE "-[^-]*$" "" qt_upstream_version "${qt_source_version}")
+string(REGEX REPLACE "[+~-].*$" "" qt_upstream_version "${qt_source_version}")
 file(WRITE "${licenses}/README.txt" "\
 Игра «Брамбуля» ${VERSION}, web edition: licences and sources
 ==============================================================

@@ -11,6 +11,15 @@ file(MAKE_DIRECTORY "${BRAMBULYA_SITE_DIR}")
 
 # The program starts with a bigger heap than Emscripten's 16 MB; it grows as needed.
 set_target_properties(brambulya PROPERTIES QT_WASM_INITIAL_MEMORY "32MB")
+# What makes the download smaller (the README's "Web" section has the figures):
+# - no image format plugins: the pictures are XPM and the icons PNG, which QtGui reads itself,
+#   and Qt would link its GIF and ICO plugins by default;
+# - asyncify (which lets a modal box's event loop wait) left out of the functions that never wait
+#   in an event loop: drawing, text shaping, fonts, picture formats and the libraries under them
+#   (asyncify-remove.json). A function listed there that does wait would crash the page.
+qt_import_plugins(brambulya EXCLUDE_BY_TYPE imageformats)
+target_link_options(brambulya PRIVATE "SHELL:-s ASYNCIFY_REMOVE=@${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json")
+set_property(TARGET brambulya APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/asyncify-remove.json")
 
 # The page's own files (web/CMakeLists.txt): its target brambulya_page puts them into the site.
 add_subdirectory(web)
