@@ -466,16 +466,18 @@ async function main() {
                         + `first paint ${at("first-paint")}, first frame ${at("frame")}`);
         }
 
-        // 2. Ticks, in turn, three times; the bare timer that shows its drawing for reference.
+        // 2. Ticks, the three pages side by side in browsers of their own over the same seconds (so
+        // that they see the same load of a shared machine), three times.
         const splashRates = [], timerRates = [], shownRates = [];
         for (let run = 0; run < 3; run++) {
-            splashRates.push(await ticksPerSecond(probeSite));
-            timerRates.push(await ticksPerSecond(timerSite));
-            shownRates.push(await ticksPerSecond(shownSite));
+            const [splash, timer, shown] = await Promise.all([probeSite, timerSite, shownSite].map(ticksPerSecond));
+            splashRates.push(splash);
+            timerRates.push(timer);
+            shownRates.push(shown);
         }
         const splashRate = median(splashRates), timerRate = median(timerRates), shownRate = median(shownRates);
         const rateRatio = splashRate / timerRate;
-        console.log(`2. Timer ticks per second over ${SPAN_S} s, median of 3: splash ${splashRate.toFixed(1)}, `
+        console.log(`2. Timer ticks per second over ${SPAN_S} s side by side, median of 3: splash ${splashRate.toFixed(1)}, `
                     + `bare timer ${timerRate.toFixed(1)}, ratio ${rateRatio.toFixed(3)} (target >= 0.95) `
                     + `${verdict(rateRatio >= 0.95)}`);
         console.log(`   for reference, the bare timer showing its drawing at most 60 times a second: ${shownRate.toFixed(1)} `
