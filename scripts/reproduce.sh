@@ -115,6 +115,6 @@ if [ $status -ne 0 ]; then
     echo "The release is not reproducible (the builds are kept in $work)" >&2
     exit 1
 fi
-rm -rf "$work"
 echo "The two builds of the release are identical ($((SECONDS - started)) s):" >&2
 cat "$first_release/SHA256SUMS"
+rm -rf "$work"
