@@ -12,6 +12,12 @@
 # carry the time of the last commit and nothing of the clone's path, the umask, the locale or the
 # time zone: two runs on the same commit, anywhere, give the same bytes (scripts/reproduce.sh
 # shows it). BRAMBULYA_JOBS sets the parallel jobs (default: the cores, at most 8).
+#
+#   scripts/release.sh                      builds the release trees and packs the release
+#   scripts/release.sh --tested-cross-builds  takes the Windows and web files from the trees that
+#                                           scripts/test.sh has just built and tested
+#                                           (build/windows/, build/web/) instead of building them
+#                                           again without the tests: they are the same bytes
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +25,14 @@ fail() {
     echo "scripts/release.sh: $*" >&2
     exit 1
 }
+
+windows_tree=build/release-windows
+web_tree=build/release-web
+case "${1:-}" in
+    '') ;;
+    --tested-cross-builds) windows_tree=build/windows web_tree=build/web ;;
+    *) fail "usage: scripts/release.sh [--tested-cross-builds]" ;;
+esac
 
 jobs=${BRAMBULYA_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 out=build/release
@@ -35,9 +49,12 @@ rm -rf build/release-deb/package
 
 # 2. The Windows zip and installer, on the cached Qt for Windows (built first when missing).
 scripts/windows.sh qt
-BRAMBULYA_QT_WINDOWS=$(scripts/windows.sh prefix) \
-    cmake --preset windows -B build/release-windows -DBRAMBULYA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/release-windows --parallel "$jobs"
+if [ "$windows_tree" = build/release-windows ]; then
+    BRAMBULYA_QT_WINDOWS=$(scripts/windows.sh prefix) \
+        cmake --preset windows -B build/release-windows -DBRAMBULYA_BUILD_TESTS=OFF >/dev/null
+fi
+[ -f "$windows_tree/CMakeCache.txt" ] || fail "$windows_tree is not a build tree (run scripts/windows.sh first)"
+cmake --build "$windows_tree" --parallel "$jobs"
 
 # 3. The web edition's zip, on the cached Qt for WebAssembly (built first when missing); emcc
 # finds its node modules and its library cache as scripts/web.sh sets them.
@@ -46,13 +63,16 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
     export EM_CACHE="$HOME/.cache/brambulya/emscripten-cache"
 fi
-BRAMBULYA_QT_WASM=$(scripts/web.sh prefix) \
-    cmake --preset web -B build/release-web -DBRAMBULYA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/release-web --parallel "$jobs"
+if [ "$web_tree" = build/release-web ]; then
+    BRAMBULYA_QT_WASM=$(scripts/web.sh prefix) \
+        cmake --preset web -B build/release-web -DBRAMBULYA_BUILD_TESTS=OFF >/dev/null
+fi
+[ -f "$web_tree/CMakeCache.txt" ] || fail "$web_tree is not a build tree (run scripts/web.sh first)"
+cmake --build "$web_tree" --parallel "$jobs"
 
 # 4. Together, with their sums; made beside the last release and put in its place when complete.
-files=(build/release-deb/package/brambulya_*_amd64.deb build/release-windows/brambulya-*-win64.zip
-       build/release-windows/brambulya-*-setup.exe build/release-web/brambulya-*-web.zip)
+files=(build/release-deb/package/brambulya_*_amd64.deb "$windows_tree"/brambulya-*-win64.zip
+       "$windows_tree"/brambulya-*-setup.exe "$web_tree"/brambulya-*-web.zip)
 for file in "${files[@]}"; do
     [ -f "$file" ] || fail "$file was not made"
 done

@@ -9,7 +9,8 @@
 #                               out, each building its own Qt for Windows and for WebAssembly in
 #                               folders of its own (about an hour of CPU time and 2 GB a clone)
 #   scripts/reproduce.sh --ci   the game's part, quick, as scripts/test.sh runs it: the release of
-#                               this checkout as it stands (uncommitted changes included), then a
+#                               this checkout as it stands (uncommitted changes included), its
+#                               Windows and web files those of the tested build trees, then a
 #                               second one from a copy of it elsewhere, on the same cached Qt
 #
 # The work folder is BRAMBULYA_REPRODUCE_DIR, else a new folder in /tmp; it is removed when the
@@ -43,13 +44,15 @@ started=$SECONDS
 # A build of the release in DIR, logged to LOG, under the umask, time zone and locale given, with
 # SOURCE_DATE_EPOCH left to the build (the last commit's time); the rest of the arguments are
 # variables to set.
+# With release_options set, scripts/release.sh gets them.
+release_options=()
 release_in() {
     local dir=$1 log=$2 mask=$3 zone=$4 locale=$5
     shift 5
     echo "Building the release in $dir (umask $mask, TZ=$zone, LC_ALL=$locale; log: $log)" >&2
     (cd "$dir" && umask "$mask" &&
         env -u SOURCE_DATE_EPOCH TZ="$zone" LANG="$locale" LC_ALL="$locale" LANGUAGE= "$@" \
-            scripts/release.sh >"$log" 2>&1) ||
+            scripts/release.sh "${release_options[@]}" >"$log" 2>&1) ||
         { tail -30 "$log" >&2; fail "the release build in $dir failed (log: $log)"; }
 }
 
@@ -78,7 +81,11 @@ if [ "$mode" = ci ]; then
     # This checkout's own release; the copy reuses the cached Qt builds.
     first_dir=$root
     report_limits=(--text - --max-text-report-size 300000 --max-diff-block-lines 64 --max-page-diff-block-lines 64)
+    # The Windows and web files are those scripts/test.sh has built and tested; the copy builds
+    # all of them afresh in release trees of its own.
+    release_options=(--tested-cross-builds)
     release_in "$first_dir" "$work/first.log" 022 UTC C.UTF-8
+    release_options=()
     clone_to "$work/$second_build" --as-it-stands
 else
     git -C "$root" diff --quiet HEAD ||
