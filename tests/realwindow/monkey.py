@@ -188,6 +188,7 @@ class Monkey:
         self.recent = collections.deque(maxlen=25)
         self.notes = collections.Counter()
         self.seen_titles = collections.Counter()
+        self.last_presses = 0
 
     # --- the program ---------------------------------------------------------------------------
     def launch(self, stderr):
@@ -285,21 +286,27 @@ class Monkey:
     def act(self, wins):
         rng = self.rng
         what = rng.choices(["click", "key", "type", "activate"], weights=[40, 35, 20, 5])[0]
+        # How many presses the action sends: a box answered by one of them may be followed by
+        # another box, answered by the next, before the action ends.
+        self.last_presses = 0
         if what == "click":
             wid, title, x, y, w, h = rng.choice(wins)
             px, py = x + rng.randrange(max(w, 1)), y + rng.randrange(max(h, 1))
             button = rng.choices(["1", "3"], weights=[19, 1])[0]
             clicks = rng.choices(["1", "2"], weights=[9, 1])[0]
             self.recent.append("click %s×%s at %d,%d in %r" % (button, clicks, px, py, title))
+            self.last_presses = int(clicks)
             run("xdotool", "mousemove", px, py, "click", "--repeat", clicks, "--delay", 40, button)
         elif what == "key":
             key = rng.choices(KEYS, weights=KEY_WEIGHTS)[0]
             self.recent.append("key " + key)
+            self.last_presses = 1
             run("xdotool", "key", "--clearmodifiers", key)
         elif what == "type":
             text = random_text(rng)
             enter = rng.random() < 0.6
             self.recent.append(describe(text) + (" + Return" if enter else ""))
+            self.last_presses = len(text) + int(enter)
             if text:
                 run("xdotool", "type", "--delay", "0", "--", text, timeout=30)
                 if len(text) > 200:

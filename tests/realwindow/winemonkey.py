@@ -134,6 +134,7 @@ class WineMonkey(monkey.Monkey):
         self.pinged = 0.0
         self.titles = set()
         self.series_checks = 0
+        self.summaries_within_action = 0
 
     def launch(self, stderr):
         self.answered = time.monotonic()
@@ -169,13 +170,18 @@ class WineMonkey(monkey.Monkey):
         before, self.titles = self.titles, self.shown_titles()
         if self.proc.poll() is not None:
             return
-        # A question gone: the series goes on (an input box) or ends with its summary.
+        # A question gone: the series goes on (an input box) or ends with its summary. An action
+        # of several presses (a double click on No, or No typed and then Return) may have answered
+        # the summary too before it ended: then the main window must be there as after a summary.
         if any(t in before and t not in self.titles for t in QUESTION_TITLES):
             deadline = time.monotonic() + 5
             while not self.titles & {INPUT_TITLE, SUMMARY_TITLE, *QUESTION_TITLES}:
                 if self.proc.poll() is not None:
                     raise Failure("the program ended when a series' question was answered")
                 if time.monotonic() > deadline:
+                    if self.last_presses > 1 and self.main_window_shown():
+                        self.summaries_within_action += 1
+                        break
                     raise Failure("a series ended without its summary; on screen: %s" % sorted(self.titles))
                 time.sleep(0.1)
                 self.titles = self.shown_titles()
@@ -236,7 +242,8 @@ def main():
         except Failure as failure:
             print("FAIL:", failure, file=sys.stderr)
             return 1
-        print("series ends and summaries checked: %d; no Wine process left" % player.series_checks)
+        print("series ends and summaries checked: %d (a summary answered within the action that ended its"
+              " series: %d); no Wine process left" % (player.series_checks, player.summaries_within_action))
     return status
 
 
