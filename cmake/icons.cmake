@@ -11,32 +11,7 @@ set(BRAMBULYA_ICO_SIZES 16 24 32 48 64 128 256)
 set(BRAMBULYA_ICON_DIR "${CMAKE_BINARY_DIR}/packaging/hicolor")
 set(BRAMBULYA_ICO "${CMAKE_BINARY_DIR}/packaging/${PROJECT_NAME}.ico")
 
-# A build-time tool, never installed. It uses QImage only, so it needs no display. A cross build
-# runs it on the build machine, so there it is built apart, with the build machine's compiler and Qt.
-if(CMAKE_CROSSCOMPILING)
-    include(ExternalProject)
-    set(icontool_dir "${CMAKE_BINARY_DIR}/hosttools")
-    ExternalProject_Add(brambulya_icontool
-        SOURCE_DIR "${PROJECT_SOURCE_DIR}/cmake/hosttools"
-        BINARY_DIR "${icontool_dir}"
-        CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
-        BUILD_BYPRODUCTS "${icontool_dir}/brambulya_icontool"
-        INSTALL_COMMAND ""
-        BUILD_ALWAYS ON)
-    set(icontool_command "${icontool_dir}/brambulya_icontool")
-    set(icontool_depends brambulya_icontool "${icontool_dir}/brambulya_icontool")
-else()
-    add_executable(brambulya_icontool "${PROJECT_SOURCE_DIR}/tools/icontool.cpp")
-    target_link_libraries(brambulya_icontool PRIVATE Qt6::Gui)
-    set(icontool_command brambulya_icontool)
-    set(icontool_depends brambulya_icontool)
-    # On Windows the tool finds Qt's DLLs beside Qt's own programs.
-    if(WIN32)
-        set(icontool_command
-            "${CMAKE_COMMAND}" -E env --modify "PATH=path_list_prepend:$<TARGET_FILE_DIR:Qt6::Gui>"
-            $<TARGET_FILE:brambulya_icontool>)
-    endif()
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/icontool.cmake")
 
 set(icon_files "")
 foreach(size IN LISTS BRAMBULYA_ICON_SIZES)

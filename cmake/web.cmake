@@ -30,25 +30,17 @@ add_subdirectory(web)
 set(BRAMBULYA_ICON_SOURCE "${PROJECT_SOURCE_DIR}/resources/icon.xpm")
 set(BRAMBULYA_WEB_ICON_SIZES 16 32 48 64 128 192 256 512)
 set(web_icon_dir "${CMAKE_BINARY_DIR}/webicons")
-include(ExternalProject)
-set(icontool_dir "${CMAKE_BINARY_DIR}/hosttools")
-ExternalProject_Add(brambulya_icontool
-    SOURCE_DIR "${PROJECT_SOURCE_DIR}/cmake/hosttools"
-    BINARY_DIR "${icontool_dir}"
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
-    BUILD_BYPRODUCTS "${icontool_dir}/brambulya_icontool"
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON)
+include("${CMAKE_CURRENT_LIST_DIR}/icontool.cmake")
 set(web_icon_files "")
 foreach(size IN LISTS BRAMBULYA_WEB_ICON_SIZES)
     list(APPEND web_icon_files "${web_icon_dir}/${size}x${size}/apps/${PROJECT_NAME}.png")
 endforeach()
 add_custom_command(
     OUTPUT ${web_icon_files} "${web_icon_dir}/favicon.ico"
-    COMMAND "${icontool_dir}/brambulya_icontool" png "${BRAMBULYA_ICON_SOURCE}" "${web_icon_dir}" "${PROJECT_NAME}"
+    COMMAND ${icontool_command} png "${BRAMBULYA_ICON_SOURCE}" "${web_icon_dir}" "${PROJECT_NAME}"
             ${BRAMBULYA_WEB_ICON_SIZES}
-    COMMAND "${icontool_dir}/brambulya_icontool" ico "${BRAMBULYA_ICON_SOURCE}" "${web_icon_dir}/favicon.ico" 16 32 48
-    DEPENDS brambulya_icontool "${icontool_dir}/brambulya_icontool" "${BRAMBULYA_ICON_SOURCE}"
+    COMMAND ${icontool_command} ico "${BRAMBULYA_ICON_SOURCE}" "${web_icon_dir}/favicon.ico" 16 32 48
+    DEPENDS ${icontool_depends} "${BRAMBULYA_ICON_SOURCE}"
     COMMENT "Scaling the application icon for the page"
     VERBATIM)
 add_custom_target(brambulya_web_icons DEPENDS ${web_icon_files} "${web_icon_dir}/favicon.ico")
