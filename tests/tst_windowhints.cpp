@@ -15,6 +15,7 @@
 #include "platform/design.h"
 #include "platform/windowhints.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
@@ -272,8 +273,21 @@ void TestWindowHints::sizingEdges()
         QVERIFY(QTest::qWaitForWindowActive(shown));
     } else {
         other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        // The window under test may still be taking the activation its showing asked for: the
+        // other window is activated until it has kept it for a moment.
+        QDeadlineTimer deadline(5000);
+        int kept = 0;
+        while (kept < 3 && !deadline.hasExpired()) {
+            if (other.isActiveWindow() && !shown->isActiveWindow()) {
+                ++kept;
+            } else {
+                kept = 0;
+                other.activateWindow();
+            }
+            QTest::qWait(50);
+        }
+        QVERIFY(other.isActiveWindow());
         QVERIFY(!shown->isActiveWindow());
     }
     const QStringList edges = ::sizingEdges(shown);
