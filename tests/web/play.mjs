@@ -417,6 +417,18 @@ async function answer(play, box, text) {
 // F8 and a guess: the guess, its hint and the count appear. A guess of 1 is wrong unless the
 // number is 1, and then says "Больше"; 100 says "Меньше" unless it is 100. A right guess ends the
 // game with the win box: No, the summary, and a new series.
+// A guess that happened to win: its box answered No, the summary read and closed; the caller
+// starts another series.
+async function endWonSeries(play, box, guess) {
+    play.caption("win", box);
+    log(`the guess ${guess} won: No, the summary, another series`);
+    await play.key("Escape");
+    box = await nextBox(play, "the summary", { expect: "message" });
+    play.caption("summary", box);
+    await play.key("Enter");
+    await play.mainAlone("the main window after the summary");
+}
+
 async function guessingSeries(play, main) {
     for (let series = 1; ; series++) {
         check(series <= 4, "four series in a row were won at once");
@@ -428,13 +440,7 @@ async function guessingSeries(play, main) {
         await answer(play, box, "1");
         box = await nextBox(play, "the box after the guess 1");
         if (!box.edit) {
-            play.caption("win", box);
-            log("the guess 1 won: No, the summary, another series");
-            await play.key("Escape");
-            box = await nextBox(play, "the summary", { expect: "message" });
-            play.caption("summary", box);
-            await play.key("Enter");
-            await play.mainAlone("the main window after the summary");
+            await endWonSeries(play, box, "1");
             continue;
         }
         const image = box.image;
@@ -450,13 +456,7 @@ async function guessingSeries(play, main) {
         await answer(play, box, "100");
         box = await nextBox(play, "the box after the guess 100");
         if (!box.edit) {
-            play.caption("win", box);
-            log("the guess 100 won: No, the summary, another series");
-            await play.key("Escape");
-            box = await nextBox(play, "the summary", { expect: "message" });
-            play.caption("summary", box);
-            await play.key("Enter");
-            await play.mainAlone("the main window after the summary");
+            await endWonSeries(play, box, "100");
             continue;
         }
         const less = inkPattern(box.image, LABEL1, HINT_INK);
