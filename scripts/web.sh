@@ -134,22 +134,10 @@ apply_own_patches() {
     done
 }
 
+# Builds Qt in the work folder $1 and installs it there (qt_staged), for scripts/qt-cache.sh to
+# move into place.
 build_qt() {
-    local parent work
-    parent=$(dirname "$qt_prefix")
-    mkdir -p "$parent"
-    # What a killed run left behind (its process gone) goes first; a running one's is kept.
-    for stale in "$parent"/.qt-wasm-build.*; do
-        [ -d "$stale" ] || continue
-        if [ ! -f "$stale/pid" ] || ! kill -0 "$(cat "$stale/pid")" 2>/dev/null; then
-            rm -rf "$stale"
-        fi
-    done
-    work=$(mktemp -d "$parent/.qt-wasm-build.XXXXXX")
-    echo $$ >"$work/pid"
-    # An interrupted build leaves no half Qt behind: only a complete install is moved into place.
-    trap 'rm -rf "$work"' EXIT
-    local started=$SECONDS
+    local work=$1 started=$SECONDS
     local source_version=$host_qt_version
     fetch_qt_source "$work" "$source_version"
     local src=$qt_source_dir
@@ -198,28 +186,17 @@ build_qt() {
         echo "Own patches applied:"
         for patch in "${own_patches[@]}"; do echo "  patches/${patch##*/}"; done
     } >"$staged/BUILT-FROM.txt"
-    echo "$qt_recipe" >"$staged/.recipe"
-    rm -rf "$qt_prefix"
-    mv "$staged" "$qt_prefix"
-    rm -rf "$work"
-    trap - EXIT
-    echo "Qt for WebAssembly is in $qt_prefix ($((SECONDS - started)) s)" >&2
+    qt_staged=$staged
 }
 
-# 2. Qt for WebAssembly, once. Two runs at the same time take turns: the second finds the first's
-# Qt. Its lock is its own, so that it does not wait for a Windows Qt being built beside it.
-# A Qt in a folder named by BRAMBULYA_QT_WASM but built by another recipe is built again.
+# 2. Qt for WebAssembly, once (scripts/qt-cache.sh: the lock, the build beside the cache folder and
+# the move into place). Its lock is its own, so that it does not wait for a Windows Qt being built
+# beside it. A Qt in a folder named by BRAMBULYA_QT_WASM but built by another recipe is built again.
 qt_complete() {
-    [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$qt_prefix/BUILT-FROM.txt" ] &&
-        [ "$(cat "$qt_prefix/.recipe" 2>/dev/null)" = "$qt_recipe" ]
+    [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$qt_prefix/BUILT-FROM.txt" ]
 }
-if ! qt_complete; then
-    mkdir -p "$(dirname "$qt_prefix")"
-    exec 9>"$(dirname "$qt_prefix")/.qt-wasm-build.lock"
-    flock 9
-    qt_complete || build_qt
-    exec 9>&-
-fi
+. scripts/qt-cache.sh
+qt_cache_ensure qt-wasm-build "for WebAssembly" qt_complete build_qt
 echo "Using the wasm Qt in $qt_prefix" >&2
 [ "$command" = qt ] && exit 0
 

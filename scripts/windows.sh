@@ -77,22 +77,10 @@ esac
 qt_source_user=scripts/windows.sh
 . scripts/debian-qt-source.sh
 
+# Builds Qt in the work folder $1 and installs it there (qt_staged), for scripts/qt-cache.sh to
+# move into place.
 build_qt() {
-    local parent work
-    parent=$(dirname "$qt_prefix")
-    mkdir -p "$parent"
-    # What a killed run left behind (its process gone) goes first; a running one's is kept.
-    for stale in "$parent"/.qt-build.*; do
-        [ -d "$stale" ] || continue
-        if [ ! -f "$stale/pid" ] || ! kill -0 "$(cat "$stale/pid")" 2>/dev/null; then
-            rm -rf "$stale"
-        fi
-    done
-    work=$(mktemp -d "$parent/.qt-build.XXXXXX")
-    echo $$ >"$work/pid"
-    # An interrupted build leaves no half Qt behind: only a complete install is moved into place.
-    trap 'rm -rf "$work"' EXIT
-    local started=$SECONDS
+    local work=$1
     local source_version=$host_qt_version
     fetch_qt_source "$work" "$source_version"
     local src=$qt_source_dir
@@ -126,27 +114,17 @@ build_qt() {
         echo "Debian patches applied:"
         grep -v '^#' "$src/debian/patches/series" | sed '/^$/d; s/^/  /'
     } >"$staged/BUILT-FROM.txt"
-    echo "$qt_recipe" >"$staged/.recipe"
-    rm -rf "$qt_prefix"
-    mv "$staged" "$qt_prefix"
-    rm -rf "$work"
-    trap - EXIT
-    echo "Qt for Windows is in $qt_prefix ($((SECONDS - started)) s)" >&2
+    qt_staged=$staged
 }
 
-# 2. Qt for Windows, once. Two runs at the same time take turns: the second finds the first's Qt.
-# A Qt in a folder named by BRAMBULYA_QT_WINDOWS but built by another recipe is built again.
+# 2. Qt for Windows, once (scripts/qt-cache.sh: the lock, the build beside the cache folder and the
+# move into place). A Qt in a folder named by BRAMBULYA_QT_WINDOWS but built by another recipe is
+# built again.
 qt_complete() {
-    [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$qt_prefix/bin/Qt6Widgets.dll" ] &&
-        [ "$(cat "$qt_prefix/.recipe" 2>/dev/null)" = "$qt_recipe" ]
+    [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$qt_prefix/bin/Qt6Widgets.dll" ]
 }
-if ! qt_complete; then
-    mkdir -p "$(dirname "$qt_prefix")"
-    exec 9>"$(dirname "$qt_prefix")/.qt-build.lock"
-    flock 9
-    qt_complete || build_qt
-    exec 9>&-
-fi
+. scripts/qt-cache.sh
+qt_cache_ensure qt-build "for Windows" qt_complete build_qt
 echo "Using the Windows Qt in $qt_prefix" >&2
 [ "${1:-}" = qt ] && exit 0
 
