@@ -113,6 +113,9 @@ void ShortcutKeys::keyOfTheBrowsersKey_data()
         << er << "KeyH" << false << false << false << false << 0x420 << er;
     QTest::newRow("Russian Alt+р on the H key stays Alt+Р")
         << er << "KeyH" << false << false << true << false << 0x420 << QString();
+    // Browsers on Windows report AltGr as Ctrl and Alt: AltGr+A with the Polish layout types ą.
+    QTest::newRow("Polish AltGr+ą on the A key types ą")
+        << QStringLiteral("ą") << "KeyA" << true << false << true << false << 0x104 << QStringLiteral("ą");
     // Layouts with Latin letters keep their own letters, wherever the key is.
     QTest::newRow("US Ctrl+h fires Ctrl+H")
         << "h" << "KeyH" << true << false << false << true << int(Qt::Key_H) << QString();
