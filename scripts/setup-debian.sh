@@ -7,7 +7,8 @@
 #   scripts/setup-debian.sh windows what building Qt and the game for Windows, packing and testing
 #                                   the Windows release need (scripts/windows.sh)
 #   scripts/setup-debian.sh web     what building Qt and the game for the browser, packing the site
-#                                   and testing it in Chromium and Firefox need (scripts/web.sh)
+#                                   and testing it in Chromium, Firefox and WebKitGTK need
+#                                   (scripts/web.sh)
 # For test and windows it also generates the ru_RU.UTF-8 locale when the machine lacks it: the
 # Windows release is packed under it in a test, as a Russian-speaking player builds it.
 set -euo pipefail
@@ -47,7 +48,9 @@ web_packages=(
     zip python3                                # the zip, and serving the site on this machine
     brotli                                     # the download's compressed size
     chromium firefox-esr                       # the browsers the page is played in
-    xvfb xauth                                 # a display for Firefox, which has no WebGL headless
+    webkit2gtk-driver                          # WebKit (Safari's engine): WebKitGTK's driver and MiniBrowser
+    xvfb xauth                                 # a display for Firefox (no WebGL headless) and WebKitGTK
+    x11-xkb-utils xdotool                      # keys typed there with another keyboard layout
 )
 
 russian_locale=false

@@ -16,8 +16,10 @@
 //   - the game's keys reach the game and not the browser (their events are defaultPrevented);
 //   - (Chromium) the page is installable as an app; a new build at the same address replaces the
 //     service worker's copy, and the page reloaded with the server gone still starts, from it;
-//   - no error in the browser's console all along.
-//   node play.mjs --browser chromium|firefox --site DIR --modules DIR [--screenshots DIR]
+//   - Ctrl+H and Ctrl+A typed with the Russian layout (the keys "р" and "ф" at the places of H
+//     and A) open the history and the about window too;
+//   - no error and no unhandled promise rejection in the browser's console all along.
+//   node play.mjs --browser chromium|firefox|webkit --site DIR --modules DIR [--screenshots DIR]
 // With --screenshots the pictures web-*.png of the play are written there (the README's are
 // Chromium's: tests/web/run.sh chromium build/web/site --screenshots docs/screenshots).
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
@@ -25,7 +27,9 @@ import os from "node:os";
 import path from "node:path";
 import { parseArgs } from "node:util";
 
-import { launch, loadPuppeteer, VIEWPORT } from "./browser.mjs";
+import {
+    launch, loadPuppeteer, pressCtrlWithRussianLayout, RUSSIAN_KEYS, useRussianLayout, VIEWPORT,
+} from "./browser.mjs";
 import {
     captionPattern, editField, framedWindows, hasDarkInk, hasInk, inkPattern, near, px, rgb,
     ACTIVE_TITLE as ACTIVE_TITLE_COLOUR, samePixels, SCREEN, shoot,
@@ -67,22 +71,51 @@ function log(text) {
     console.log(`[${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
 }
 
-// Console messages: an error fails the play; the program's own output (the loader forwards its
-// standard output and error as log and warning) is kept for the log.
+// What the page itself sees go wrong, recorded from before the page's own scripts run (the
+// program starts from them): uncaught errors, promise rejections nothing handled, and, where the
+// driver cannot listen to the browser's console (WebKit's), the page's console.error calls.
+function recordPageErrors(consoleCalls) {
+    const errors = [];
+    window.playErrors = errors;
+    const describe = (value) => (value instanceof Error ? `${value.name}: ${value.message}` : String(value));
+    window.addEventListener("error", (event) => errors.push(`uncaught: ${event.message}`));
+    window.addEventListener("unhandledrejection", (event) => errors.push(`unhandled rejection: ${describe(event.reason)}`));
+    if (consoleCalls) {
+        const error = console.error;
+        console.error = function (...args) {
+            errors.push(`console.error: ${args.map(describe).join(" ")}`);
+            return error.apply(this, args);
+        };
+    }
+}
+
+// Console messages: an error or an unhandled rejection fails the play; the program's own output
+// (the loader forwards its standard output and error as log and warning) is kept for the log.
+// Puppeteer's browsers are listened to; every page also records what it sees itself
+// (recordPageErrors), read with read() before the page goes or loads anew.
 class Console {
     constructor() {
         this.errors = [];
         this.lines = [];
     }
 
-    watch(page, label) {
-        page.on("console", (message) => {
-            const text = `${label} console.${message.type()}: ${message.text()}`;
-            this.lines.push(text);
-            if (message.type() === "error")
-                this.errors.push(text);
-        });
-        page.on("pageerror", (error) => this.errors.push(`${label} uncaught: ${error.message || error}`));
+    async watch(page, label) {
+        const listened = options.browser !== "webkit";
+        if (listened) {
+            page.on("console", (message) => {
+                const text = `${label} console.${message.type()}: ${message.text()}`;
+                this.lines.push(text);
+                if (message.type() === "error")
+                    this.errors.push(text);
+            });
+            page.on("pageerror", (error) => this.errors.push(`${label} uncaught: ${error.message || error}`));
+        }
+        await page.evaluateOnNewDocument(recordPageErrors, !listened);
+    }
+
+    async read(page, label) {
+        const errors = await page.evaluate(() => window.playErrors || ["the page's error recorder is missing"]);
+        this.errors.push(...errors.map((error) => `${label} ${error}`));
     }
 }
 
@@ -99,7 +132,7 @@ async function card(page) {
 // While the program downloads, the page shows how much of it has come.
 async function downloadProgress(browser, site, consoleLog) {
     const page = await browser.newPage();
-    consoleLog.watch(page, "download");
+    await consoleLog.watch(page, "download");
     site.slow = true;
     try {
         await page.goto(site.url);
@@ -123,6 +156,7 @@ async function downloadProgress(browser, site, consoleLog) {
         check(values.every((v, i) => i === 0 || v >= values[i - 1]) && values[values.length - 1] > values[0],
               `the progress bar does not grow: ${values.join(", ")}`);
         log(`the download's progress: «${counted[0].text}» … «${counted[counted.length - 1].text}»`);
+        await consoleLog.read(page, "download");
     } finally {
         site.slow = false;
         await page.close();
@@ -170,7 +204,7 @@ async function unsupportedBrowsers(browser, site, consoleLog) {
     ];
     for (const { name, missing, script } of cases) {
         const page = await browser.newPage();
-        consoleLog.watch(page, name);
+        await consoleLog.watch(page, name);
         await page.evaluateOnNewDocument(script);
         await page.goto(site.url);
         const shown = await waitFor(`the message of a browser with ${name}`, async () => {
@@ -180,6 +214,7 @@ async function unsupportedBrowsers(browser, site, consoleLog) {
         check(shown.shown && !shown.canvas, `with ${name} the card is not shown alone`);
         check(shown.text.includes(missing), `with ${name} the message does not name ${missing}: ${shown.text}`);
         check(!shown.restart, `with ${name} the page offers a restart`);
+        await consoleLog.read(page, name);
         await page.close();
         log(`${name}: «${shown.text}»`);
     }
@@ -547,6 +582,35 @@ async function aboutWindow(play, main) {
     return after;
 }
 
+// Ctrl+H and Ctrl+A as a player with the Russian layout active types them (the browser names the
+// keys "р" and "ф", at the places of H and A): the history window, closed by its button, and the
+// about window, closed by Esc, as with a Latin layout.
+async function russianLayoutShortcuts(play) {
+    useRussianLayout(options.browser, true);
+    try {
+        await play.focusMain();
+        await pressCtrlWithRussianLayout(options.browser, play.page, "KeyH");
+        const history = await play.activeWindow("the history window after Ctrl+H with the Russian layout");
+        check(history.client.width === HISTORY.width && history.client.height === HISTORY.height,
+              `Ctrl+H with the Russian layout opens a window of ${show(history.client)}, not the history window`);
+        await play.click(history.client.x + HISTORY_BUTTON.x + 20, history.client.y + HISTORY_BUTTON.y + 12);
+        await play.mainAlone("the main window after the history window");
+
+        await play.focusMain();
+        const before = await play.shot();
+        await pressCtrlWithRussianLayout(options.browser, play.page, "KeyA");
+        await waitFor("the about window after Ctrl+A with the Russian layout", async () => {
+            const now = await play.shot();
+            return hasInk(now, LBL_VERSION, VERSION_INK) && !samePixels(now, before, ABOUT);
+        });
+        await play.key("Escape");
+        await waitFor("the about window to close", async () => near((await play.shot()).pixel(ABOUT.x + 5, ABOUT.y + 5), SCREEN, 0));
+    } finally {
+        useRussianLayout(options.browser, false);
+    }
+    log("Ctrl+H and Ctrl+A with the Russian layout: the history window and the about window");
+}
+
 // A title bar with the caption alone: no icon at its left (the caption starts there) and no
 // buttons at its right.
 function captionAlone(image, window, name) {
@@ -636,7 +700,7 @@ async function playTimeAndEnd(play, main) {
 function recordKeys() {
     window.playKeys = [];
     window.addEventListener("keydown", (event) => {
-        window.playKeys.push({ code: event.code, ctrl: event.ctrlKey, prevented: event.defaultPrevented });
+        window.playKeys.push({ key: event.key, code: event.code, ctrl: event.ctrlKey, prevented: event.defaultPrevented });
     });
 }
 
@@ -655,17 +719,23 @@ async function checkKeys(page) {
         const through = seen.filter((k) => !k.prevented);
         check(!through.length, `${keyName(key)} reached the browser ${through.length} of ${seen.length} times`);
     }
-    log(`the game's keys came out defaultPrevented: ${GAME_KEYS.map(keyName).join(", ")}`);
+    // The Russian layout's keys reached the page as that layout sends them.
+    for (const [code, { key }] of Object.entries(RUSSIAN_KEYS)) {
+        const seen = keys.filter((k) => k.code === code && k.key === key && k.ctrl);
+        check(seen.length, `Ctrl with the key «${key}» at ${code} never reached the page`);
+        check(seen.every((k) => k.prevented), `Ctrl with the key «${key}» at ${code} reached the browser`);
+    }
+    log(`the game's keys came out defaultPrevented: ${GAME_KEYS.map(keyName).join(", ")}, and Ctrl+р, Ctrl+ф`);
 }
 
 async function main() {
-    check(options.site && options.modules, "usage: play.mjs --browser chromium|firefox --site DIR --modules DIR [--screenshots DIR]");
+    check(options.site && options.modules, "usage: play.mjs --browser chromium|firefox|webkit --site DIR --modules DIR [--screenshots DIR]");
     if (options.screenshots)
         mkdirSync(options.screenshots, { recursive: true });
     const puppeteer = loadPuppeteer(options.modules);
     const site = await serve(options.site);
     const consoleLog = new Console();
-    const browser = await launch(puppeteer, options.browser);
+    const browser = await launch(puppeteer, options.browser, site);
     log(`${options.browser} ${await browser.version()}, the site at ${site.url}`);
     try {
         await unsupportedBrowsers(browser, site, consoleLog);
@@ -673,7 +743,7 @@ async function main() {
         await downloadProgress(browser, site, consoleLog);
 
         const page = await browser.newPage();
-        consoleLog.watch(page, "play");
+        await consoleLog.watch(page, "play");
         await page.evaluateOnNewDocument(recordKeys);
         const loading = Date.now();
         await page.goto(site.url);
@@ -687,13 +757,16 @@ async function main() {
         await rulesWindow(play);
         await historyWindow(play);
         await aboutWindow(play, main);
+        await russianLayoutShortcuts(play);
         await playTimeAndEnd(play, main);
         await checkKeys(page);
+        await consoleLog.read(page, "play");
 
         // The restart button starts the game again.
         await page.click("#restart");
         await splashWindow(new Play(page, null));
         log("the restart button starts the game again");
+        await consoleLog.read(page, "restart");
 
         if (options.browser === "chromium") {
             // With the server gone, the page reloaded comes from the service worker.
@@ -736,6 +809,7 @@ async function main() {
                 site.root = next;
                 await page.reload();
                 await splashWindow(new Play(page, null));
+                await consoleLog.read(page, "next build");
                 const names = await waitFor("the new build's cache to replace the old", () => page.evaluate(async () => {
                     const names = await caches.keys();
                     return names.length === 1 && names[0].endsWith("-next") && names;
@@ -744,13 +818,14 @@ async function main() {
                 await site.close();
                 await page.reload();
                 await splashWindow(new Play(page, null));
+                await consoleLog.read(page, "offline");
                 log("offline, the page reloaded still starts the game (the service worker's copy)");
             } finally {
                 rmSync(next, { recursive: true, force: true });
             }
         }
         check(!consoleLog.errors.length, `errors in the console:\n${consoleLog.errors.join("\n")}`);
-        log("no error in the console");
+        log("no error and no unhandled rejection in the console");
     } catch (error) {
         if (browser.connected) {
             const pages = await browser.pages();
@@ -758,9 +833,10 @@ async function main() {
                 const file = path.join(os.tmpdir(), `brambulya-web-play-${options.browser}-failure.png`);
                 writeFileSync(file, await pages[pages.length - 1].screenshot());
                 console.log(`the page at the failure: ${file}`);
+                await consoleLog.read(pages[pages.length - 1], "at the failure").catch(() => {});
             }
         }
-        for (const line of consoleLog.lines.slice(-40))
+        for (const line of [...consoleLog.lines.slice(-40), ...consoleLog.errors])
             console.log(line);
         throw error;
     } finally {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Reads the PNG screenshots the browsers give (8-bit RGB or RGBA, not interlaced) into an image
-// whose pixels the play compares with what the windows must show.
-import { inflateSync } from "node:zlib";
+// whose pixels the play compares with what the windows must show; writes a part of one (for a
+// browser whose screenshots cannot be clipped).
+import { deflateSync, inflateSync } from "node:zlib";
 
 export class Image {
     constructor(width, height, rgba) {
@@ -23,6 +24,51 @@ export class Image {
                 result.push(this.pixel(column, row));
         return result;
     }
+
+    // The rectangle (inside the image) as an image of its own.
+    crop(x, y, width, height) {
+        const rgba = Buffer.alloc(width * height * 4);
+        for (let row = 0; row < height; row++)
+            this.rgba.copy(rgba, row * width * 4, 4 * ((y + row) * this.width + x), 4 * ((y + row) * this.width + x + width));
+        return new Image(width, height, rgba);
+    }
+}
+
+// PNG's CRC-32 of a chunk's type and data (node's zlib has none before node 20.15).
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++)
+        c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+});
+function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const byte of bytes)
+        c = CRC_TABLE[(c ^ byte) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+}
+
+// An 8-bit RGBA PNG of the image.
+export function encodePng(image) {
+    const chunk = (type, body) => {
+        const head = Buffer.alloc(8);
+        head.writeUInt32BE(body.length, 0);
+        head.write(type, 4, "latin1");
+        const tail = Buffer.alloc(4);
+        tail.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+        return Buffer.concat([head, body, tail]);
+    };
+    const header = Buffer.alloc(13);
+    header.writeUInt32BE(image.width, 0);
+    header.writeUInt32BE(image.height, 4);
+    header[8] = 8;
+    header[9] = 6;
+    const stride = image.width * 4;
+    const raw = Buffer.alloc((stride + 1) * image.height);
+    for (let y = 0; y < image.height; y++)
+        image.rgba.copy(raw, y * (stride + 1) + 1, y * stride, (y + 1) * stride);
+    return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk("IHDR", header),
+                          chunk("IDAT", deflateSync(raw)), chunk("IEND", Buffer.alloc(0))]);
 }
 
 export function decodePng(buffer) {

@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: MIT
 # Plays the web edition in one browser: installs the play's node packages if need be
 # (tests/web/modules.sh), then runs tests/web/play.mjs on the site folder. Chromium runs headless;
-# Firefox, which has no WebGL headless, gets a window on a private X display (Xvfb, stopped at the
-# end; the play drives the browser from inside, so no window manager is needed).
-#   run.sh chromium|firefox SITE [play.mjs options: --screenshots DIR ...]
+# Firefox, which has no WebGL headless, and WebKitGTK's MiniBrowser, which has no headless mode,
+# get a window on a private X display (Xvfb, stopped at the end; the play drives the browser from
+# inside, so no window manager is needed).
+#   run.sh chromium|firefox|webkit SITE [play.mjs options: --screenshots DIR ...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -ge 2 ] || { echo "usage: $0 chromium|firefox SITE [options]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 chromium|firefox|webkit SITE [options]" >&2; exit 2; }
 browser=$1 site=$2
 shift 2
 [ -f "$site/index.html" ] || { echo "no site in $site (build it first: cmake --build --preset web)" >&2; exit 1; }
@@ -17,10 +18,16 @@ play=(node "$here/play.mjs" --browser "$browser" --site "$site" --modules "$modu
 case "$browser" in
     chromium) exec "${play[@]}" ;;
     firefox) ;;
+    webkit)
+        command -v WebKitWebDriver >/dev/null ||
+            { echo "WebKitWebDriver is missing (scripts/setup-debian.sh web installs webkit2gtk-driver)" >&2; exit 1; } ;;
     *) echo "unknown browser $browser" >&2; exit 2 ;;
 esac
+# The Russian layout's keys are typed on the display, with its layout set for the moment.
+for tool in Xvfb setxkbmap xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup-debian.sh web installs it)" >&2; exit 1; }
+done
 
-command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup-debian.sh web installs it)" >&2; exit 1; }
 workdir=$(mktemp -d)
 xvfb=
 cleanup() {

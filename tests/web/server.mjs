@@ -18,19 +18,29 @@ const TYPES = {
     ".css": "text/css; charset=utf-8",
 };
 
-// Serves root; resolves to { url, root, close(), requests, slow, missing } where requests lists the
-// paths asked for, root may be changed to serve another folder (another build) at the same address
-// and a path ending in missing is not found;
+// Serves root; resolves to { url, root, close(), requests, slow, missing, pageWithScripts() } where
+// requests lists the paths asked for, root may be changed to serve another folder (another build)
+// at the same address and a path ending in missing is not found;
 // while slow is set, the program (.wasm) comes in slices of 256 KiB every 50 ms, some 5 MB a
-// second, as over a slow line.
+// second, as over a slow line. pageWithScripts(scripts) gives the address of the site's page with
+// these scripts run first, before the page's own (for a browser that cannot add scripts to a new
+// document itself): a new address each time, beside index.html, which the service worker does not
+// know yet and so fetches.
 export async function serve(root) {
     const requests = [];
     const sockets = new Set();
+    const pages = new Map();
     const site = { slow: false, missing: null, root: path.resolve(root) };
     const server = createServer(async (request, response) => {
         const url = new URL(request.url, "http://127.0.0.1");
         requests.push(url.pathname);
         const root = site.root;
+        if (pages.has(url.pathname)) {
+            const page = (await fs.readFile(path.join(root, "index.html"), "utf8"))
+                .replace("<head>", `<head>\n${pages.get(url.pathname).map((script) => `<script>${script}</script>`).join("\n")}`);
+            response.writeHead(200, { "Content-Type": TYPES[".html"], "Cache-Control": "no-cache" }).end(page);
+            return;
+        }
         if (site.missing && url.pathname.endsWith(site.missing)) {
             response.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
             return;
@@ -75,6 +85,11 @@ export async function serve(root) {
     return Object.assign(site, {
         url: `http://127.0.0.1:${server.address().port}/`,
         requests,
+        pageWithScripts(scripts) {
+            const name = `/page-${pages.size + 1}.html`;
+            pages.set(name, [...scripts]);
+            return `${site.url}${name.slice(1)}`;
+        },
         // Stops at once, also the browser's open connections: the site is then off line.
         close() {
             for (const socket of sockets)
