@@ -100,10 +100,15 @@
     // Qt's loader fetches the program with fetch(); the program's bytes are counted on their way
     // to the compiler. The response handed on keeps its headers (the compiler wants its type,
     // application/wasm).
+    // The first of the game's files the server would not give (its name and HTTP status), for the
+    // message of a failed start.
+    let refused = null;
     const fetchFromNetwork = window.fetch.bind(window);
     window.fetch = function (input, init) {
         return fetchFromNetwork(input, init).then(function (response) {
             const url = new URL(typeof input === "string" ? input : input.url, location.href);
+            if (!response.ok && !refused)
+                refused = { file: url.pathname.split("/").pop(), status: response.status, text: response.statusText };
             if (!url.pathname.endsWith(".wasm") || !response.ok || !response.body
                 || typeof TransformStream === "undefined")
                 return response;
@@ -147,8 +152,33 @@
                  + " Откройте её в современном браузере (Chrome, Firefox, Edge, Safari).", false);
     }
 
+    const NETWORK_FAILED = "Не удалось загрузить игру. Проверьте подключение к сети и обновите страницу.";
+    const FILES_DAMAGED = "Не удалось загрузить игру: её файлы на сервере повреждены или выложены не полностью. "
+        + "Дело не в вашем подключении к сети: сообщите об этом владельцу сайта.";
+
+    // What stopped the start, as far as the page can tell: the server would not give a file (a
+    // file missing on the server, or the server's own fault), the program came whole but is not
+    // a program (cut short or damaged on the server: it does not compile), or else the download
+    // broke off on the way.
+    function loadFailed(error) {
+        if (ended)
+            return;
+        let text = NETWORK_FAILED;
+        let detail = String(error);
+        if (refused) {
+            detail = refused.file + ": " + refused.status + " " + refused.text;
+            text = refused.status === 404 || refused.status === 410 ? FILES_DAMAGED
+                : "Не удалось загрузить игру: сервер ответил ошибкой " + refused.status + ". Обновите страницу позже.";
+        } else if (error && error.name === "CompileError") {
+            detail = PROGRAM + ".wasm: " + detail;
+            text = FILES_DAMAGED;
+        }
+        console.warn("Игра не загрузилась: " + detail);
+        showCard(text, false);
+    }
+
     if (typeof QtLoader !== "function") {
-        showCard("Не удалось загрузить игру. Проверьте подключение к сети и обновите страницу.", false);
+        showCard(NETWORK_FAILED, false);
         return;
     }
 
@@ -169,11 +199,7 @@
             canvas.focus();
             registerWorker();
         },
-        // The loader has written what went wrong to the console.
-        showError: function () {
-            if (!ended)
-                showCard("Не удалось загрузить игру. Проверьте подключение к сети и обновите страницу.", false);
-        },
+        showError: loadFailed,
         showExit: function (crashed, exitCode) {
             if (crashed || exitCode)
                 gameCrashed(qtLoader.exitText || (exitCode ? "код " + exitCode : ""));

@@ -4,8 +4,8 @@
 // frames Qt draws; a field's text by the ink of its colour, two texts told apart by the pattern of
 // that ink; a box by its caption's pattern, the same for every box of one title):
 //   - the page alone: a browser without WebAssembly or WebGL gets a message, not a blank page;
-//     one whose download fails says so; while the program downloads (slowly, on purpose), the
-//     page counts its megabytes;
+//     a start that fails says why (the game's files on the server damaged or missing, or the
+//     network); while the program downloads (slowly, on purpose), the page counts its megabytes;
 //   - the splash window at its size in the page's centre, alone, and animating; its button;
 //   - the main window at its design place; F8 and a guess with its hint; seven wrong guesses to
 //     the loss box; another game, Cancel to the error box, No to the summary;
@@ -163,22 +163,70 @@ async function downloadProgress(browser, site, consoleLog) {
     }
 }
 
-// A program that cannot be fetched: the page says so (the console has the loader's error, which
-// is expected here).
-async function downloadFailure(browser, site) {
-    const page = await browser.newPage();
-    site.missing = "brambulya.wasm";
+// A start that fails: the page says what happened. A program missing on the server, cut short
+// there (a half-finished upload) or not a program at all (a host's error page under its name) is
+// the site's fault and not the player's network; a download that breaks off on the way is the
+// network's. The site owner finds which file in a warning on the console, and nothing else writes
+// an error there: the one error allowed is the browser's own line for the request that failed.
+const FILES_DAMAGED = "Не удалось загрузить игру: её файлы на сервере повреждены или выложены не полностью. "
+    + "Дело не в вашем подключении к сети: сообщите об этом владельцу сайта.";
+const NETWORK_FAILED = "Не удалось загрузить игру. Проверьте подключение к сети и обновите страницу.";
+async function downloadFailures(browser, site) {
+    const program = readFileSync(path.join(options.site, "brambulya.wasm"));
+    const cases = [
+        { name: "a missing program", missing: true, says: FILES_DAMAGED },
+        { name: "a program cut in half", bytes: program.subarray(0, program.length >> 1), says: FILES_DAMAGED },
+        { name: "a program cut 100 bytes short", bytes: program.subarray(0, program.length - 100), says: FILES_DAMAGED },
+        { name: "an error page in the program's place", says: FILES_DAMAGED,
+          bytes: Buffer.from("<!doctype html><title>Not found</title><h1>Not found</h1>\n") },
+        { name: "a download broken off", abort: true, says: NETWORK_FAILED },
+    ];
+    const scratch = mkdtempSync(path.join(os.tmpdir(), "brambulya-damaged-"));
+    const root = site.root;
     try {
-        await page.goto(site.url);
-        const shown = await waitFor("the message of a failed download", async () => {
-            const state = await card(page);
-            return state.text.startsWith("Не удалось загрузить") && state;
-        }, 15000);
-        check(shown.shown && !shown.canvas, "after a failed download the card is not shown alone");
-        log(`a failed download: «${shown.text}»`);
+        for (const entry of readdirSync(options.site))
+            if (entry !== "brambulya.wasm")
+                symlinkSync(path.resolve(options.site, entry), path.join(scratch, entry));
+        for (const { name, missing, bytes, abort, says } of cases) {
+            rmSync(path.join(scratch, "brambulya.wasm"), { force: true });
+            if (bytes)
+                writeFileSync(path.join(scratch, "brambulya.wasm"), bytes);
+            else if (!missing)
+                symlinkSync(path.resolve(options.site, "brambulya.wasm"), path.join(scratch, "brambulya.wasm"));
+            site.root = scratch;
+            const page = await browser.newPage();
+            const messages = [];
+            page.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
+            page.on("pageerror", (error) => messages.push({ type: "uncaught", text: String(error.message || error) }));
+            if (abort) {
+                await page.setRequestInterception(true);
+                page.on("request", (request) => (request.url().endsWith(".wasm") ? request.abort("failed")
+                    : request.continue()));
+            }
+            try {
+                await page.goto(site.url);
+                const shown = await waitFor(`the message of ${name}`, async () => {
+                    const state = await card(page);
+                    return state.text.startsWith("Не удалось") && state;
+                }, 15000);
+                // Anything the loader would still do comes within moments.
+                await sleep(500);
+                check(shown.shown && !shown.canvas && !shown.restart, `after ${name} the card is not shown alone`);
+                check(shown.text === says, `after ${name} the page says «${shown.text}», not «${says}»`);
+                const errors = messages.filter((m) => m.type === "uncaught"
+                    || (m.type === "error" && !m.text.startsWith("Failed to load resource")));
+                check(!errors.length, `after ${name} the console has errors:\n${errors.map((m) => `${m.type}: ${m.text}`).join("\n")}`);
+                if (says === FILES_DAMAGED)
+                    check(messages.some((m) => m.type === "warn" && m.text.includes("brambulya.wasm")),
+                          `after ${name} no warning on the console names brambulya.wasm`);
+                log(`${name}: «${shown.text}»`);
+            } finally {
+                await page.close();
+            }
+        }
     } finally {
-        site.missing = null;
-        await page.close();
+        site.root = root;
+        rmSync(scratch, { recursive: true, force: true });
     }
 }
 
@@ -739,7 +787,7 @@ async function main() {
     log(`${options.browser} ${await browser.version()}, the site at ${site.url}`);
     try {
         await unsupportedBrowsers(browser, site, consoleLog);
-        await downloadFailure(browser, site);
+        await downloadFailures(browser, site);
         await downloadProgress(browser, site, consoleLog);
 
         const page = await browser.newPage();
