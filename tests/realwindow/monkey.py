@@ -116,13 +116,21 @@ def premap_keys(chars):
     x.XCloseDisplay(display)
 
 
-def iconic_windows_of(pid):
-    """The windows of the process that are minimised: off the screen, but a player gets them back
-    from the task bar or the window manager's window list."""
+def minimised_windows_of(pid):
+    """The windows of the process that are minimised (WM_STATE Iconic), as windows_of gives them:
+    off the screen but not gone; a player gets them back from the task bar or the window manager's
+    window list. (Openbox offers Iconify in every window's menu, a box's too, whatever the program
+    asks, and minimises a box together with the window it belongs to.)"""
+    ids = {int(wid) for wid in run("xdotool", "search", "--all", "--pid", pid, "--name", "").split()
+           if "Iconic" in run("xprop", "-id", wid, "WM_STATE")}
+    if not ids:
+        return []
     found = []
-    for wid in run("xdotool", "search", "--all", "--pid", pid, "--name", "").split():
-        if "Iconic" in run("xprop", "-id", wid, "WM_STATE"):
-            found.append(wid)
+    for line in run("xwininfo", "-root", "-tree").splitlines():
+        match = TREE_LINE.match(line)
+        if match and int(match.group(1), 16) in ids:
+            wid, title, w, h, x, y = match.groups()
+            found.append((str(int(wid, 16)), title or "", int(x), int(y), int(w), int(h)))
     return found
 
 
@@ -189,6 +197,8 @@ class Monkey:
         self.notes = collections.Counter()
         self.seen_titles = collections.Counter()
         self.last_presses = 0
+        # How often the game, minimised with nothing of it left on the screen, was brought back.
+        self.restores = 0
 
     # --- the program ---------------------------------------------------------------------------
     def launch(self, stderr):
@@ -269,16 +279,20 @@ class Monkey:
 
     def wait_for_end_or_window(self, seconds):
         """With no window on screen the program must end soon, or a window come back. Minimised
-        windows (a minimised box takes its window with it) are brought back, as from the task bar."""
+        windows (a minimised box takes its window with it) are brought back, as from the task bar,
+        and the play goes on."""
         deadline = time.monotonic() + seconds
+        brought_back = False
         while time.monotonic() < deadline:
             if self.check_alive_or_ended():
                 return True
             if windows_of(self.proc.pid):
+                self.restores += int(brought_back)
                 return False
-            for wid in iconic_windows_of(self.proc.pid):
-                self.recent.append("restore minimised window %s" % wid)
+            for wid, title, *_ in minimised_windows_of(self.proc.pid):
+                self.recent.append("bring back minimised window %s %r" % (wid, title))
                 run("xdotool", "windowactivate", wid, timeout=2)
+                brought_back = True
             time.sleep(0.1)
         raise Failure("the program keeps running with no window on screen")
 
@@ -401,6 +415,7 @@ def play(monkey, seed, args):
         monkey.kill()
     elapsed = time.monotonic() - started
     print("windows seen (title: times):", dict(monkey.seen_titles.most_common()))
+    print("the game brought back after it was minimised with nothing on the screen: %d times" % monkey.restores)
     if monkey.notes:
         print("the program's other messages (line: times):")
         for line, count in monkey.notes.most_common(15):

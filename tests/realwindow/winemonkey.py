@@ -12,7 +12,9 @@ windows of one kind, never a program running with no window), and besides:
 - a Wine process left behind: a program that has ended leaves no process in the prefix, and at
   the end, with the prefix's Wine server ended, nothing of the prefix runs;
 - a series that its Yes/No question ends shows its summary ("До встречи..."), and after the
-  summary the main window is still there.
+  summary the main window is still there. A window minimised has not gone (the player may
+  minimise a box through the window manager's menu, which takes the main window with it): it is
+  brought back as from the task bar, and the series goes on.
 
 Usage: winemonkey.py (path/to/brambulya.exe | brambulya-<version>-win64.zip) [--seed N] [--actions N]
                      [--seconds S]
@@ -155,8 +157,16 @@ class WineMonkey(monkey.Monkey):
     def shown_titles(self):
         return {title for _, title, *_ in monkey.windows_of(self.proc.pid)}
 
-    def main_window_shown(self):
-        return any(title == TITLE and w == MAIN_WIDTH and h > 200 for _, title, _, _, w, h in monkey.windows_of(self.proc.pid))
+    def present_titles(self):
+        """The titles on screen and those of minimised windows: a window the player minimised has
+        not gone, the player brings it back (wait_for_end_or_window) and it goes on where it was."""
+        return self.shown_titles() | {title for _, title, *_ in monkey.minimised_windows_of(self.proc.pid)}
+
+    def main_window_there(self):
+        """The main window on screen or minimised."""
+        pid = self.proc.pid
+        return any(title == TITLE and w == MAIN_WIDTH and h > 200
+                   for _, title, _, _, w, h in monkey.windows_of(pid) + monkey.minimised_windows_of(pid))
 
     def after_action(self):
         now = time.monotonic()
@@ -170,6 +180,8 @@ class WineMonkey(monkey.Monkey):
         before, self.titles = self.titles, self.shown_titles()
         if self.proc.poll() is not None:
             return
+        if before - self.titles:
+            self.titles = self.present_titles()
         # A question gone: the series goes on (an input box) or ends with its summary. An action
         # of several presses (a double click on No, or No typed and then Return) may have answered
         # the summary too before it ended: then the main window must be there as after a summary.
@@ -179,21 +191,23 @@ class WineMonkey(monkey.Monkey):
                 if self.proc.poll() is not None:
                     raise Failure("the program ended when a series' question was answered")
                 if time.monotonic() > deadline:
-                    if self.last_presses > 1 and self.main_window_shown():
+                    if self.last_presses > 1 and self.main_window_there():
                         self.summaries_within_action += 1
                         break
-                    raise Failure("a series ended without its summary; on screen: %s" % sorted(self.titles))
+                    raise Failure("a series ended without its summary; on screen or minimised: %s"
+                                  % sorted(self.titles))
                 time.sleep(0.1)
-                self.titles = self.shown_titles()
+                self.titles = self.present_titles()
             self.series_checks += 1
         # The summary gone: the main window stays.
         if SUMMARY_TITLE in before and SUMMARY_TITLE not in self.titles:
             deadline = time.monotonic() + 5
-            while not self.main_window_shown():
+            while not self.main_window_there():
                 if time.monotonic() > deadline:
-                    raise Failure("the main window went with the series' summary; on screen: %s" % sorted(self.titles))
+                    raise Failure("the main window went with the series' summary; on screen or minimised: %s"
+                                  % sorted(self.present_titles()))
                 time.sleep(0.1)
-            self.titles = self.shown_titles()
+            self.titles = self.present_titles()
             self.series_checks += 1
 
     def kill(self):
