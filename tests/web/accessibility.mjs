@@ -10,7 +10,8 @@
 //   - every box (input, win, loss, error, summary, play time) a dialog named by its caption with its
 //     text, holding the tree's focus when it opens, its field editable;
 //   - buttons and menu items pressed through the tree (the splash window's button, Yes and No in
-//     the boxes, a menu's item, the play time's OK), as a screen reader's "click" does;
+//     the boxes, a menu's item, the play time's OK), as a screen reader's "click" does; the menu of
+//     a window a box blocks is unavailable, and a press on it does nothing;
 //   - what the mirror cost the program (printed).
 //   node accessibility.mjs --site DIR --modules DIR
 import path from "node:path";
@@ -304,6 +305,17 @@ async function main() {
         const buttons = box.children.flatMap((c) => [c, ...c.children]).filter((n) => n.role === "button").map((n) => n.name);
         check(buttons.join("|") === "ОК|Отмена", `the input box's buttons are ${buttons.join(", ")}`);
         log("F8: the input box, a dialog named by its caption, its field focused");
+
+        // While the box is open the main window takes no input: its menu is unavailable, and a
+        // press on it through the tree opens nothing.
+        const blockedMenu = player.last.find("menuitem", "Игра");
+        check(blockedMenu.props.disabled, "the main window's menu is available while the input box is open");
+        await player.press(blockedMenu);
+        await sleep(500);
+        const after = await player.tree();
+        check(!after.find("menu") && after.focused()?.name === INPUT.prompt,
+              `a press on the blocked menu opened it or took the focus from the box:\n${after.show()}`);
+        log("the main window's menu is unavailable while the box is open");
 
         // A whole series won on the hints from the tree; the new saying is read out.
         await winningSeries(player);
