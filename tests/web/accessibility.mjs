@@ -220,6 +220,15 @@ async function splashWindow(player) {
     check(tree.text(tree.find("region", "Form3")).includes("Более 120 приколов..."), "the splash window's text is not in the tree");
     check(tree.focused() === button, `the focus is on «${tree.focused()?.name}», not the splash window's button`);
     log(`the splash window: a region with its button «${button.name}» (Начало игры) focused`);
+    // What the mirror costs while the splash window animates: its drawing brings no update, its
+    // button's caption, which changes five times a second, one each.
+    const cost = () => player.page.evaluate(() => ({ ...document.querySelector(".brambulya-accessible").dataset }));
+    const before = await cost();
+    await sleep(2000);
+    const after = await cost();
+    const updates = Number(after.updates) - Number(before.updates);
+    log(`the mirror while the splash window animates: ${updates} updates in 2 s, `
+        + `${((Number(after.updateMs) - Number(before.updateMs)) * 1000 / updates).toFixed(0)} µs each`);
     await player.press(button);
 }
 
