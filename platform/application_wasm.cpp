@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/application_wasm.h"
 
+#include "platform/accessibility_wasm.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -106,4 +108,5 @@ void Wasm::prepare(QApplication &app)
         QFontDatabase::addApplicationFont(fonts.next());
     app.installEventFilter(new EndsRuntimeOnQuit(&app));
     app.installEventFilter(new ActivatesPreviousWindow(&app));
+    installAccessibility(app);
 }

@@ -10,8 +10,9 @@ namespace Wasm {
 // Adds the fonts the program carries in itself (the same files the windows use on Linux) to
 // Qt's font database, and ends the program's runtime with exit code 0 once the application
 // quits, so that the page learns that the game is over; and makes the window active before the
-// active one the active window again when that one closes, as a window manager does. Call it
-// before the first font is chosen.
+// active one the active window again when that one closes, as a window manager does; and mirrors
+// the windows into the page's accessibility tree (accessibility_wasm.h). Call it before the first
+// font is chosen.
 void prepare(QApplication &app);
 
 // Where Qt's own translations are embedded in the program.
