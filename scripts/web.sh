@@ -124,7 +124,7 @@ qt_source_user=scripts/web.sh
 own_patches=(scripts/patches/qtbase-wasm-dispatcher-wait.patch scripts/patches/qtbase-wasm-no-fonts.patch
     scripts/patches/qtbase-wasm-loader-exit.patch scripts/patches/qtbase-wasm-loader-errors.patch
     scripts/patches/qtbase-wasm-title-bar-move.patch scripts/patches/qtbase-wasm-shortcut-keys.patch
-    scripts/patches/qtbase-wasm-clipboard-permissions.patch)
+    scripts/patches/qtbase-wasm-clipboard-permissions.patch scripts/patches/qtbase-wasm-event-callback-target.patch)
 apply_own_patches() {
     local src=$1 patch
     for patch in "${own_patches[@]}"; do

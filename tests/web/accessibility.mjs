@@ -326,6 +326,20 @@ async function main() {
               `a press on the blocked menu opened it or took the focus from the box:\n${after.show()}`);
         log("the main window's menu is unavailable while the box is open");
 
+        // The context-menu key in the field: the browser sends its "contextmenu" event to the
+        // focused element, the field's mirror inside the canvas, from where it bubbles to the
+        // game's handler on the canvas. Nothing goes wrong there, and the field keeps the focus
+        // and takes what is typed next.
+        await page.keyboard.press("ContextMenu");
+        await sleep(300);
+        await page.keyboard.type("7");
+        await player.waitFor("the field with 7 typed after the context-menu key",
+                             (t) => t.focused()?.name === INPUT.prompt && t.focused()?.value === "7");
+        await page.keyboard.press("Backspace");
+        await player.waitFor("the field empty again", (t) => t.focused()?.name === INPUT.prompt && t.focused()?.value === "");
+        check(!errors.length, `errors in the console after the context-menu key:\n${errors.join("\n")}`);
+        log("the context-menu key in the field: no error, the field keeps the focus and takes a 7");
+
         // A whole series won on the hints from the tree; the new saying is read out.
         await winningSeries(player);
         let found = await player.box("the win box", WIN);
