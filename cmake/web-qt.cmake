@@ -12,6 +12,8 @@ endif()
 set(BRAMBULYA_QT_WASM "${BRAMBULYA_QT_WASM}" CACHE PATH "Qt built for WebAssembly")
 # Checks compile small projects with this file again; they need the prefix too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BRAMBULYA_QT_WASM)
+include("${CMAKE_CURRENT_LIST_DIR}/qtprefix.cmake")
+brambulya_forget_other_qt("${BRAMBULYA_QT_WASM}")
 
 if(NOT EXISTS "${BRAMBULYA_QT_WASM}/lib/cmake/Qt6/qt.toolchain.cmake")
     message(FATAL_ERROR "No Qt for WebAssembly in ${BRAMBULYA_QT_WASM}: run scripts/web.sh, "

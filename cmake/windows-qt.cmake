@@ -12,6 +12,8 @@ endif()
 set(BRAMBULYA_QT_WINDOWS "${BRAMBULYA_QT_WINDOWS}" CACHE PATH "Qt built for x86_64-w64-mingw32")
 # Checks compile small projects with this file again; they need the prefix too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BRAMBULYA_QT_WINDOWS)
+include("${CMAKE_CURRENT_LIST_DIR}/qtprefix.cmake")
+brambulya_forget_other_qt("${BRAMBULYA_QT_WINDOWS}")
 
 if(NOT EXISTS "${BRAMBULYA_QT_WINDOWS}/lib/cmake/Qt6/qt.toolchain.cmake")
     message(FATAL_ERROR "No Qt for Windows in ${BRAMBULYA_QT_WINDOWS}: run scripts/windows.sh, "
