@@ -103,6 +103,54 @@
     // The first of the game's files the server would not give (its name and HTTP status), for the
     // message of a failed start.
     let refused = null;
+    // The program as it arrived, once its download ended (its name, and whether it has the shape
+    // of a whole WebAssembly module), for the same message.
+    let program = null;
+
+    // Follows a WebAssembly module's outline as its bytes pass: the 8-byte header, then sections
+    // of one byte of kind and a LEB128 length. A whole module ends exactly where a section ends;
+    // one cut short ends inside a section (or its header), and a file that is not a module at
+    // all (a host's error page under its name) lacks the header. A few operations per chunk.
+    function wasmShape() {
+        const HEADER = [0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00];
+        let at = 0;          // bytes of the header seen
+        let good = true;
+        let state = "kind";  // "kind", "length" (its LEB128 bytes), or "body"
+        let length = 0, shift = 0, left = 0;
+        return {
+            take(chunk) {
+                for (let i = 0; i < chunk.length && good;) {
+                    if (at < HEADER.length) {
+                        good = chunk[i++] === HEADER[at++];
+                    } else if (state === "body") {
+                        const step = Math.min(left, chunk.length - i);
+                        left -= step;
+                        i += step;
+                        if (left === 0)
+                            state = "kind";
+                    } else if (state === "kind") {
+                        i++;
+                        state = "length";
+                        length = 0;
+                        shift = 0;
+                    } else {
+                        const byte = chunk[i++];
+                        length += (byte & 0x7f) * 2 ** shift;
+                        shift += 7;
+                        if (!(byte & 0x80)) {
+                            left = length;
+                            state = left ? "body" : "kind";
+                        } else if (shift > 28) {
+                            good = false;
+                        }
+                    }
+                }
+            },
+            whole() {
+                return good && at === HEADER.length && state === "kind";
+            },
+        };
+    }
     const fetchFromNetwork = window.fetch.bind(window);
     window.fetch = function (input, init) {
         return fetchFromNetwork(input, init).then(function (response) {
@@ -116,13 +164,16 @@
             const total = encoded ? 0 : Number(response.headers.get("Content-Length")) || 0;
             let loaded = 0;
             showDownload(0, total);
+            const shape = wasmShape();
             const counted = response.body.pipeThrough(new TransformStream({
                 transform(chunk, controller) {
                     loaded += chunk.byteLength;
                     showDownload(loaded, total);
+                    shape.take(chunk);
                     controller.enqueue(chunk);
                 },
                 flush() {
+                    program = { file: url.pathname.split("/").pop(), whole: shape.whole() };
                     showPreparing();
                 },
             }));
@@ -157,9 +208,10 @@
         + "Дело не в вашем подключении к сети: сообщите об этом владельцу сайта.";
 
     // What stopped the start, as far as the page can tell: the server would not give a file (a
-    // file missing on the server, or the server's own fault), the program came whole but is not
-    // a program (cut short or damaged on the server: it does not compile), or else the download
-    // broke off on the way.
+    // file missing on the server, or the server's own fault), the program's download ended but
+    // what came is not a whole program (cut short or damaged on the server: browsers report it
+    // each in their own way, Firefox even as running out of memory) or does not compile, or else
+    // the download broke off on the way.
     function loadFailed(error) {
         if (ended)
             return;
@@ -169,8 +221,9 @@
             detail = refused.file + ": " + refused.status + " " + refused.text;
             text = refused.status === 404 || refused.status === 410 ? FILES_DAMAGED
                 : "Не удалось загрузить игру: сервер ответил ошибкой " + refused.status + ". Обновите страницу позже.";
-        } else if (error && error.name === "CompileError") {
-            detail = PROGRAM + ".wasm: " + detail;
+        } else if ((program && !program.whole) || (error && error.name === "CompileError")) {
+            detail = (program ? program.file : PROGRAM + ".wasm") + ": "
+                + (program && !program.whole ? "не целый модуль WebAssembly; " : "") + detail;
             text = FILES_DAMAGED;
         }
         console.warn("Игра не загрузилась: " + detail);

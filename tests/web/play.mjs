@@ -86,6 +86,13 @@ function recordPageErrors(consoleCalls) {
             errors.push(`console.error: ${args.map(describe).join(" ")}`);
             return error.apply(this, args);
         };
+        // Warnings are kept for the log and for the checks that look for one.
+        window.playWarnings = [];
+        const warn = console.warn;
+        console.warn = function (...args) {
+            window.playWarnings.push(`console.warn: ${args.map(describe).join(" ")}`);
+            return warn.apply(this, args);
+        };
     }
 }
 
@@ -114,8 +121,12 @@ class Console {
     }
 
     async read(page, label) {
-        const errors = await page.evaluate(() => window.playErrors || ["the page's error recorder is missing"]);
+        const { errors, warnings } = await page.evaluate(() => ({
+            errors: window.playErrors || ["the page's error recorder is missing"],
+            warnings: window.playWarnings || [],
+        }));
         this.errors.push(...errors.map((error) => `${label} ${error}`));
+        this.lines.push(...warnings.map((warning) => `${label} ${warning}`));
     }
 }
 
@@ -179,7 +190,7 @@ async function downloadFailures(browser, site) {
         { name: "a program cut 100 bytes short", bytes: program.subarray(0, program.length - 100), says: FILES_DAMAGED },
         { name: "an error page in the program's place", says: FILES_DAMAGED,
           bytes: Buffer.from("<!doctype html><title>Not found</title><h1>Not found</h1>\n") },
-        { name: "a download broken off", abort: true, says: NETWORK_FAILED },
+        { name: "a download broken off", brokenOff: true, says: NETWORK_FAILED },
     ];
     const scratch = mkdtempSync(path.join(os.tmpdir(), "brambulya-damaged-"));
     const root = site.root;
@@ -187,22 +198,17 @@ async function downloadFailures(browser, site) {
         for (const entry of readdirSync(options.site))
             if (entry !== "brambulya.wasm")
                 symlinkSync(path.resolve(options.site, entry), path.join(scratch, entry));
-        for (const { name, missing, bytes, abort, says } of cases) {
+        for (const { name, missing, bytes, brokenOff, says } of cases) {
             rmSync(path.join(scratch, "brambulya.wasm"), { force: true });
             if (bytes)
                 writeFileSync(path.join(scratch, "brambulya.wasm"), bytes);
             else if (!missing)
                 symlinkSync(path.resolve(options.site, "brambulya.wasm"), path.join(scratch, "brambulya.wasm"));
             site.root = scratch;
+            site.brokenOff = brokenOff ? "brambulya.wasm" : null;
             const page = await browser.newPage();
-            const messages = [];
-            page.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
-            page.on("pageerror", (error) => messages.push({ type: "uncaught", text: String(error.message || error) }));
-            if (abort) {
-                await page.setRequestInterception(true);
-                page.on("request", (request) => (request.url().endsWith(".wasm") ? request.abort("failed")
-                    : request.continue()));
-            }
+            const pageConsole = new Console();
+            await pageConsole.watch(page, name);
             try {
                 await page.goto(site.url);
                 const shown = await waitFor(`the message of ${name}`, async () => {
@@ -211,14 +217,19 @@ async function downloadFailures(browser, site) {
                 }, 15000);
                 // Anything the loader would still do comes within moments.
                 await sleep(500);
+                await pageConsole.read(page, name);
                 check(shown.shown && !shown.canvas && !shown.restart, `after ${name} the card is not shown alone`);
-                check(shown.text === says, `after ${name} the page says «${shown.text}», not «${says}»`);
-                const errors = messages.filter((m) => m.type === "uncaught"
-                    || (m.type === "error" && !m.text.startsWith("Failed to load resource")));
-                check(!errors.length, `after ${name} the console has errors:\n${errors.map((m) => `${m.type}: ${m.text}`).join("\n")}`);
+                check(shown.text === says, `after ${name} the page says «${shown.text}», not «${says}»; its console:\n`
+                      + pageConsole.lines.join("\n"));
+                // The browser's own line for the request that failed is no error of the page's; for
+                // a download broken off, Firefox also reports the body it could not read to its
+                // console itself (no error event reaches the page).
+                const errors = pageConsole.errors.filter((e) => !e.includes("Failed to load resource")
+                    && !(brokenOff && options.browser === "firefox" && e.includes("Failed to read data from the ReadableStream")));
+                check(!errors.length, `after ${name} the console has errors:\n${errors.join("\n")}`);
                 if (says === FILES_DAMAGED)
-                    check(messages.some((m) => m.type === "warn" && m.text.includes("brambulya.wasm")),
-                          `after ${name} no warning on the console names brambulya.wasm`);
+                    check(pageConsole.lines.some((line) => line.includes("console.warn") && line.includes("brambulya.wasm")),
+                          `after ${name} no warning on the console names brambulya.wasm:\n${pageConsole.lines.join("\n")}`);
                 log(`${name}: «${shown.text}»`);
             } finally {
                 await page.close();
@@ -226,6 +237,7 @@ async function downloadFailures(browser, site) {
         }
     } finally {
         site.root = root;
+        site.brokenOff = null;
         rmSync(scratch, { recursive: true, force: true });
     }
 }

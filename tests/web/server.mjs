@@ -20,7 +20,8 @@ const TYPES = {
 
 // Serves root; resolves to { url, root, close(), requests, slow, missing, pageWithScripts() } where
 // requests lists the paths asked for, root may be changed to serve another folder (another build)
-// at the same address and a path ending in missing is not found;
+// at the same address, a path ending in missing is not found and one ending in brokenOff breaks
+// off halfway, its connection dropped;
 // while slow is set, the program (.wasm) comes in slices of 256 KiB every 50 ms, some 5 MB a
 // second, as over a slow line. pageWithScripts(scripts) gives the address of the site's page with
 // these scripts run first, before the page's own (for a browser that cannot add scripts to a new
@@ -30,7 +31,7 @@ export async function serve(root) {
     const requests = [];
     const sockets = new Set();
     const pages = new Map();
-    const site = { slow: false, missing: null, root: path.resolve(root) };
+    const site = { slow: false, missing: null, brokenOff: null, root: path.resolve(root) };
     const server = createServer(async (request, response) => {
         const url = new URL(request.url, "http://127.0.0.1");
         requests.push(url.pathname);
@@ -63,6 +64,10 @@ export async function serve(root) {
             });
             if (request.method === "HEAD") {
                 response.end();
+            } else if (site.brokenOff && url.pathname.endsWith(site.brokenOff)) {
+                // Half the file, then the connection drops, as a line that fails on the way.
+                const data = await fs.readFile(file);
+                response.write(data.subarray(0, data.length >> 1), () => setTimeout(() => response.socket?.destroy(), 100));
             } else if (site.slow && file.endsWith(".wasm")) {
                 const data = await fs.readFile(file);
                 for (let at = 0; at < data.length && !response.destroyed; at += 262144) {
