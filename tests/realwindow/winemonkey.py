@@ -17,12 +17,11 @@ windows of one kind, never a program running with no window), and besides:
   brought back as from the task bar, and the series goes on.
 
 Usage: winemonkey.py (path/to/brambulya.exe | brambulya-<version>-win64.zip) [--seed N] [--actions N]
-                     [--seconds S]
+                     [--seconds S] [--from-run N:W]
 The program runs from its folder: the release folder, or the zip unpacked into a temporary one."""
 
 import ctypes
 import os
-import random
 import subprocess
 import sys
 import tempfile
@@ -248,7 +247,7 @@ def main():
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr)
         return 1
-    player = WineMonkey(program, random.Random(seed), log_dir)
+    player = WineMonkey(program, monkey.CountingRandom(seed), log_dir)
     status = monkey.play(player, seed, args)
     if status == 0:
         try:
