@@ -136,6 +136,10 @@ class WineMonkey(monkey.Monkey):
         self.titles = set()
         self.series_checks = 0
         self.summaries_within_action = 0
+        # The longest the next box took to come after a question was answered (the input box, the
+        # summary or another question), and the main window to be there after the summary.
+        self.longest_box_wait = 0.0
+        self.longest_main_wait = 0.0
 
     def launch(self, stderr):
         self.answered = time.monotonic()
@@ -185,7 +189,8 @@ class WineMonkey(monkey.Monkey):
         # of several presses (a double click on No, or No typed and then Return) may have answered
         # the summary too before it ended: then the main window must be there as after a summary.
         if any(t in before and t not in self.titles for t in QUESTION_TITLES):
-            deadline = time.monotonic() + 5
+            asked = time.monotonic()
+            deadline = asked + 5
             while not self.titles & {INPUT_TITLE, SUMMARY_TITLE, *QUESTION_TITLES}:
                 if self.proc.poll() is not None:
                     raise Failure("the program ended when a series' question was answered")
@@ -193,21 +198,34 @@ class WineMonkey(monkey.Monkey):
                     if self.last_presses > 1 and self.main_window_there():
                         self.summaries_within_action += 1
                         break
-                    raise Failure("a series ended without its summary; on screen or minimised: %s"
-                                  % sorted(self.titles))
+                    raise Failure("a series ended without its summary; on screen or minimised: %s%s"
+                                  % (sorted(self.titles), self.late_box(asked)))
                 time.sleep(0.1)
                 self.titles = self.present_titles()
+            self.longest_box_wait = max(self.longest_box_wait, time.monotonic() - asked)
             self.series_checks += 1
         # The summary gone: the main window stays.
         if SUMMARY_TITLE in before and SUMMARY_TITLE not in self.titles:
-            deadline = time.monotonic() + 5
+            answered = time.monotonic()
+            deadline = answered + 5
             while not self.main_window_there():
                 if time.monotonic() > deadline:
                     raise Failure("the main window went with the series' summary; on screen or minimised: %s"
                                   % sorted(self.present_titles()))
                 time.sleep(0.1)
+            self.longest_main_wait = max(self.longest_main_wait, time.monotonic() - answered)
             self.titles = self.present_titles()
             self.series_checks += 1
+
+    def late_box(self, asked, seconds=30):
+        """For the failure report: whether the box came late after all, or not at all."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline and self.proc.poll() is None:
+            came = self.present_titles() & {INPUT_TITLE, SUMMARY_TITLE, *QUESTION_TITLES}
+            if came:
+                return " (then %s came, %.1f s after the question went)" % (sorted(came), time.monotonic() - asked)
+            time.sleep(0.2)
+        return " (and no box came in %.0f s more)" % seconds
 
     def kill(self):
         if self.proc and self.proc.poll() is None:
@@ -257,6 +275,8 @@ def main():
             return 1
         print("series ends and summaries checked: %d (a summary answered within the action that ended its"
               " series: %d); no Wine process left" % (player.series_checks, player.summaries_within_action))
+        print("the longest wait for the box after a question: %.1f s; for the main window after a summary: %.1f s"
+              % (player.longest_box_wait, player.longest_main_wait))
     return status
 
 
