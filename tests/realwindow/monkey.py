@@ -222,6 +222,7 @@ class Monkey:
         self.notes = collections.Counter()
         self.seen_titles = collections.Counter()
         self.last_presses = 0
+        self.acted_on = []
         self.run_start = None
         # How often the game, minimised with nothing of it left on the screen, was brought back.
         self.restores = 0
@@ -331,6 +332,8 @@ class Monkey:
 
     # --- what the player does -----------------------------------------------------------------
     def act(self, wins):
+        # What was on screen as the action began, for after_action().
+        self.acted_on = wins
         rng = self.rng
         what = rng.choices(["click", "key", "type", "activate"], weights=[40, 35, 20, 5])[0]
         # How many presses the action sends: a box answered by one of them may be followed by

@@ -185,13 +185,20 @@ class WineMonkey(monkey.Monkey):
             return
         if before - self.titles:
             self.titles = self.present_titles()
+        # What was on screen as this action began: on a busy machine a box goes some time after the
+        # key that answered it, so one seen here for the last time may have gone before this action,
+        # and the box that came after it (or the main window after a summary) was on screen then.
+        listed = {title for _, title, *_ in self.acted_on}
+        main_listed = any(title == TITLE and w == MAIN_WIDTH and h > 200 for _, title, _, _, w, h in self.acted_on)
         # A question gone: the series goes on (an input box) or ends with its summary. An action
         # of several presses (a double click on No, or No typed and then Return) may have answered
         # the summary too before it ended: then the main window must be there as after a summary.
-        if any(t in before and t not in self.titles for t in QUESTION_TITLES):
+        gone = {t for t in QUESTION_TITLES if t in before and t not in self.titles}
+        if gone:
+            came_before = listed & ({INPUT_TITLE, SUMMARY_TITLE, *QUESTION_TITLES} - gone)
             asked = time.monotonic()
             deadline = asked + 5
-            while not self.titles & {INPUT_TITLE, SUMMARY_TITLE, *QUESTION_TITLES}:
+            while not (self.titles | came_before) & {INPUT_TITLE, SUMMARY_TITLE, *QUESTION_TITLES}:
                 if self.proc.poll() is not None:
                     raise Failure("the program ended when a series' question was answered")
                 if time.monotonic() > deadline:
@@ -204,8 +211,11 @@ class WineMonkey(monkey.Monkey):
                 self.titles = self.present_titles()
             self.longest_box_wait = max(self.longest_box_wait, time.monotonic() - asked)
             self.series_checks += 1
-        # The summary gone: the main window stays.
-        if SUMMARY_TITLE in before and SUMMARY_TITLE not in self.titles:
+        # The summary gone: the main window stays. Gone before this action began, with the main
+        # window on screen then, it went with the action before and the main window stayed.
+        if SUMMARY_TITLE in before and SUMMARY_TITLE not in self.titles and SUMMARY_TITLE not in listed and main_listed:
+            self.series_checks += 1
+        elif SUMMARY_TITLE in before and SUMMARY_TITLE not in self.titles:
             answered = time.monotonic()
             deadline = answered + 5
             while not self.main_window_there():
