@@ -10,9 +10,12 @@ a sanitizer report, when two windows of one kind (same title and size) are on sc
 when the program keeps running with no window left. At the end it closes every window as a player
 would and the program must end.
 
-Usage: monkey.py path/to/brambulya [--seed N] [--actions N] [--seconds S]
-The seed is printed first; the same seed replays the same actions. winemonkey.py plays the Windows
-program under Wine by the same rules (the Monkey class and play() below)."""
+Usage: monkey.py path/to/brambulya [--seed N] [--actions N] [--seconds S] [--from-run N:W]
+The seed is printed first; the same seed replays the same actions. Each start of the program is
+printed with the place of its run in the seed's random numbers: --from-run N:W plays that run alone
+(the program keeps nothing from one run to the next), the same actions as at the N-th start, without
+the runs before it. winemonkey.py plays the Windows program under Wine by the same rules (the Monkey
+class and play() below)."""
 
 import argparse
 import collections
@@ -49,6 +52,28 @@ CONTROLS = ["\t", "\x1b", "\x7f", "\b", "\r", "\x01", "\x02", "\x03", "\x1f", "\
 
 class Failure(AssertionError):
     pass
+
+
+class CountingRandom(random.Random):
+    """random.Random, the same numbers from the same seed, counting the 32-bit words it has drawn
+    from the seed's stream: random() takes two, getrandbits(k) one for each 32 bits, and everything
+    else is made of these. Skipping as many words gives the state it had then."""
+
+    def __init__(self, seed):
+        self.words = 0
+        super().__init__(seed)
+
+    def random(self):
+        self.words += 2
+        return super().random()
+
+    def getrandbits(self, k):
+        self.words += (k + 31) // 32
+        return super().getrandbits(k)
+
+    def skip(self, words):
+        for _ in range(words):
+            self.getrandbits(32)
 
 
 def run(*args, timeout=5.0):
@@ -197,6 +222,8 @@ class Monkey:
         self.notes = collections.Counter()
         self.seen_titles = collections.Counter()
         self.last_presses = 0
+        self.acted_on = []
+        self.run_start = None
         # How often the game, minimised with nothing of it left on the screen, was brought back.
         self.restores = 0
 
@@ -216,10 +243,14 @@ class Monkey:
 
     def start(self):
         self.runs += 1
+        # Where this run begins in the seed's random numbers: nothing else carries over from the
+        # runs before, so --from-run replays it alone.
+        self.run_start = "%d:%d" % (self.runs, self.rng.words)
+        print("run %d from action %d: --from-run %s" % (self.runs, self.actions + 1, self.run_start), flush=True)
         self.stderr_path = os.path.join(self.log_dir, "run-%d.stderr" % self.runs)
         with open(self.stderr_path, "w") as stderr:
             self.proc = self.launch(stderr)
-        self.recent.append("start run %d (pid %d)" % (self.runs, self.proc.pid))
+        self.recent.append("start run %d (pid %d), --from-run %s" % (self.runs, self.proc.pid, self.run_start))
         deadline = time.monotonic() + 30
         while not windows_of(self.proc.pid):
             self.check_alive_or_ended()
@@ -287,7 +318,10 @@ class Monkey:
             if self.check_alive_or_ended():
                 return True
             if windows_of(self.proc.pid):
-                self.restores += int(brought_back)
+                if brought_back:
+                    self.restores += 1
+                    print("run %d, after action %d: the game brought back from minimised" % (self.runs, self.actions),
+                          flush=True)
                 return False
             for wid, title, *_ in minimised_windows_of(self.proc.pid):
                 self.recent.append("bring back minimised window %s %r" % (wid, title))
@@ -298,6 +332,8 @@ class Monkey:
 
     # --- what the player does -----------------------------------------------------------------
     def act(self, wins):
+        # What was on screen as the action began, for after_action().
+        self.acted_on = wins
         rng = self.rng
         what = rng.choices(["click", "key", "type", "activate"], weights=[40, 35, 20, 5])[0]
         # How many presses the action sends: a box answered by one of them may be followed by
@@ -388,6 +424,10 @@ class Monkey:
 def play(monkey, seed, args):
     """Plays for args.seconds or args.actions, then leaves; prints the figures. 0 when it passed."""
     started = time.monotonic()
+    if args.from_run:
+        monkey.runs = args.from_run[0] - 1
+        monkey.rng.skip(args.from_run[1])
+    runs_before = monkey.runs
     try:
         monkey.start()
         while monkey.actions < args.actions and time.monotonic() - started < args.seconds:
@@ -403,8 +443,8 @@ def play(monkey, seed, args):
         monkey.close_everything()
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr)
-        print("seed %d, after %d actions in run %d; the last actions:" % (seed, monkey.actions, monkey.runs),
-              file=sys.stderr)
+        print("seed %d, after %d actions in run %d (this run alone: --seed %d --from-run %s); the last actions:"
+              % (seed, monkey.actions, monkey.runs, seed, monkey.run_start), file=sys.stderr)
         for entry in monkey.recent:
             print("   ", entry, file=sys.stderr)
         if monkey.proc and monkey.proc.poll() is None:
@@ -420,8 +460,19 @@ def play(monkey, seed, args):
         print("the program's other messages (line: times):")
         for line, count in monkey.notes.most_common(15):
             print("   %5d  %s" % (count, line))
-    print("PASS: %d actions in %d runs of the program in %.0f s, seed %d" % (monkey.actions, monkey.runs, elapsed, seed))
+    print("PASS: %d actions in %d runs of the program in %.0f s, seed %d"
+          % (monkey.actions, monkey.runs - runs_before, elapsed, seed))
     return 0
+
+
+def run_place(text):
+    try:
+        run, words = (int(part) for part in text.split(":"))
+    except ValueError:
+        raise argparse.ArgumentTypeError("N:W, as printed at the start of a run, not %r" % text)
+    if run < 1 or words < 0:
+        raise argparse.ArgumentTypeError("N:W, as printed at the start of a run, not %r" % text)
+    return run, words
 
 
 def arguments(description):
@@ -430,9 +481,14 @@ def arguments(description):
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--actions", type=int, default=3000)
     parser.add_argument("--seconds", type=float, default=100.0)
+    parser.add_argument("--from-run", type=run_place, default=None, metavar="N:W",
+                        help="play from the N-th start of the program, W random words into the seed")
     args = parser.parse_args()
+    if args.from_run and args.seed is None:
+        parser.error("--from-run needs the --seed it was printed with")
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2 ** 32)
-    print("monkey: seed %d; replay with --seed %d --actions %d --seconds %g" % (seed, seed, args.actions, args.seconds),
+    print("monkey: seed %d; replay with --seed %d --actions %d --seconds %g%s"
+          % (seed, seed, args.actions, args.seconds, " --from-run %d:%d" % args.from_run if args.from_run else ""),
           flush=True)
     premap_keys("".join(OTHER_SCRIPTS) + "юпятьдесят五十")
     return args, seed
@@ -440,7 +496,7 @@ def arguments(description):
 
 def main():
     args, seed = arguments(__doc__.split("\n")[0])
-    monkey = Monkey(os.path.abspath(args.program), random.Random(seed), tempfile.mkdtemp(prefix="monkey-"))
+    monkey = Monkey(os.path.abspath(args.program), CountingRandom(seed), tempfile.mkdtemp(prefix="monkey-"))
     return play(monkey, seed, args)
 
 

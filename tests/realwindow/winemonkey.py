@@ -17,12 +17,11 @@ windows of one kind, never a program running with no window), and besides:
   brought back as from the task bar, and the series goes on.
 
 Usage: winemonkey.py (path/to/brambulya.exe | brambulya-<version>-win64.zip) [--seed N] [--actions N]
-                     [--seconds S]
+                     [--seconds S] [--from-run N:W]
 The program runs from its folder: the release folder, or the zip unpacked into a temporary one."""
 
 import ctypes
 import os
-import random
 import subprocess
 import sys
 import tempfile
@@ -137,6 +136,10 @@ class WineMonkey(monkey.Monkey):
         self.titles = set()
         self.series_checks = 0
         self.summaries_within_action = 0
+        # The longest the next box took to come after a question was answered (the input box, the
+        # summary or another question), and the main window to be there after the summary.
+        self.longest_box_wait = 0.0
+        self.longest_main_wait = 0.0
 
     def launch(self, stderr):
         self.answered = time.monotonic()
@@ -182,33 +185,57 @@ class WineMonkey(monkey.Monkey):
             return
         if before - self.titles:
             self.titles = self.present_titles()
+        # What was on screen as this action began: on a busy machine a box goes some time after the
+        # key that answered it, so one seen here for the last time may have gone before this action,
+        # and the box that came after it (or the main window after a summary) was on screen then.
+        listed = {title for _, title, *_ in self.acted_on}
+        main_listed = any(title == TITLE and w == MAIN_WIDTH and h > 200 for _, title, _, _, w, h in self.acted_on)
         # A question gone: the series goes on (an input box) or ends with its summary. An action
         # of several presses (a double click on No, or No typed and then Return) may have answered
         # the summary too before it ended: then the main window must be there as after a summary.
-        if any(t in before and t not in self.titles for t in QUESTION_TITLES):
-            deadline = time.monotonic() + 5
-            while not self.titles & {INPUT_TITLE, SUMMARY_TITLE, *QUESTION_TITLES}:
+        gone = {t for t in QUESTION_TITLES if t in before and t not in self.titles}
+        if gone:
+            came_before = listed & ({INPUT_TITLE, SUMMARY_TITLE, *QUESTION_TITLES} - gone)
+            asked = time.monotonic()
+            deadline = asked + 5
+            while not (self.titles | came_before) & {INPUT_TITLE, SUMMARY_TITLE, *QUESTION_TITLES}:
                 if self.proc.poll() is not None:
                     raise Failure("the program ended when a series' question was answered")
                 if time.monotonic() > deadline:
                     if self.last_presses > 1 and self.main_window_there():
                         self.summaries_within_action += 1
                         break
-                    raise Failure("a series ended without its summary; on screen or minimised: %s"
-                                  % sorted(self.titles))
+                    raise Failure("a series ended without its summary; on screen or minimised: %s%s"
+                                  % (sorted(self.titles), self.late_box(asked)))
                 time.sleep(0.1)
                 self.titles = self.present_titles()
+            self.longest_box_wait = max(self.longest_box_wait, time.monotonic() - asked)
             self.series_checks += 1
-        # The summary gone: the main window stays.
-        if SUMMARY_TITLE in before and SUMMARY_TITLE not in self.titles:
-            deadline = time.monotonic() + 5
+        # The summary gone: the main window stays. Gone before this action began, with the main
+        # window on screen then, it went with the action before and the main window stayed.
+        if SUMMARY_TITLE in before and SUMMARY_TITLE not in self.titles and SUMMARY_TITLE not in listed and main_listed:
+            self.series_checks += 1
+        elif SUMMARY_TITLE in before and SUMMARY_TITLE not in self.titles:
+            answered = time.monotonic()
+            deadline = answered + 5
             while not self.main_window_there():
                 if time.monotonic() > deadline:
                     raise Failure("the main window went with the series' summary; on screen or minimised: %s"
                                   % sorted(self.present_titles()))
                 time.sleep(0.1)
+            self.longest_main_wait = max(self.longest_main_wait, time.monotonic() - answered)
             self.titles = self.present_titles()
             self.series_checks += 1
+
+    def late_box(self, asked, seconds=30):
+        """For the failure report: whether the box came late after all, or not at all."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline and self.proc.poll() is None:
+            came = self.present_titles() & {INPUT_TITLE, SUMMARY_TITLE, *QUESTION_TITLES}
+            if came:
+                return " (then %s came, %.1f s after the question went)" % (sorted(came), time.monotonic() - asked)
+            time.sleep(0.2)
+        return " (and no box came in %.0f s more)" % seconds
 
     def kill(self):
         if self.proc and self.proc.poll() is None:
@@ -248,7 +275,7 @@ def main():
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr)
         return 1
-    player = WineMonkey(program, random.Random(seed), log_dir)
+    player = WineMonkey(program, monkey.CountingRandom(seed), log_dir)
     status = monkey.play(player, seed, args)
     if status == 0:
         try:
@@ -258,6 +285,8 @@ def main():
             return 1
         print("series ends and summaries checked: %d (a summary answered within the action that ended its"
               " series: %d); no Wine process left" % (player.series_checks, player.summaries_within_action))
+        print("the longest wait for the box after a question: %.1f s; for the main window after a summary: %.1f s"
+              % (player.longest_box_wait, player.longest_main_wait))
     return status
 
 

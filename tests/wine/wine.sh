@@ -37,6 +37,13 @@ frames=${BRAMBULYA_WINE_FRAMES:-wm}
 case "$frames" in wm|wine) ;; *) echo "$0: BRAMBULYA_WINE_FRAMES is wm or wine, not $frames" >&2; exit 2 ;; esac
 export WINEPREFIX="$prefix" WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEARCH
+# A program that has ended for Windows closes its socket to the Wine server and then runs the Unix
+# side of its exit; the server kills it (SIGKILL) when it is not gone half a second later. Qt's
+# windows platform starts Mesa's OpenGL here (llvmpipe on the X display), and Mesa's exit joins its
+# shader-cache thread, which runs at the lowest priority (nice 19): on a busy machine it waits for
+# a processor for longer than that, and a test that has passed is killed. The programs here need
+# no shader cache.
+export MESA_SHADER_CACHE_DISABLE=true
 
 prepare() {
     mkdir -p "$(dirname "$prefix")"
