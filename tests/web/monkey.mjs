@@ -3,18 +3,22 @@
 // tests/realwindow/monkey.py: random actions for a fixed time — the game's keys and the keys that
 // move the focus or edit, typed text (digits and numbers, printable ASCII, Cyrillic, thousands of
 // characters), clicks on and beside the windows (left, right, double), drags of title bars and
-// touch taps. At the page's end card it presses «Начать заново» and plays on.
+// touch taps. At the page's end card it presses «Начать заново» and plays on (a key of its own may
+// press that button first: the page loaded anew from its end card is a new run too).
 //
 // It fails on:
-//   - the page's crash message («Игра остановилась из-за ошибки»);
+//   - the page's crash message («Игра остановилась из-за ошибки»), or the page loaded anew from
+//     anything but its end card;
 //   - an uncaught error or an unhandled rejection in the page, or an error on its console;
 //   - a page that stops answering: a look at the page, a screenshot or an input that takes more
 //     than ANSWER_MS (a program in a busy loop holds the page's only thread);
 //   - a hang: no new frame for STILL_MS while the player keeps acting, and none either after a
 //     drag of a window's title bar and a key, which redraw the screen in every state of the game.
 //     (A box waiting for an answer is a still picture: stillness alone is no failure.)
-// The seed comes first in the output, with the command that replays it; the same seed makes the
-// same choices in the same states of the game.
+// The seed comes first in the output, with the command that replays it; the same seed draws the
+// same actions in the same order (their kinds, keys and texts, the places they aim at within a
+// window), whatever the game shows meanwhile: only which window an action aims at follows the
+// windows on show.
 //   node monkey.mjs --site DIR --modules DIR [--seed N] [--seconds S] [--actions N] [--still S] [--trace]
 // (tests/web/monkey.sh SITE [options] finds the modules itself.)
 import { randomInt } from "node:crypto";
@@ -52,6 +56,9 @@ const PROBE_MS = 10000;
 
 class Failure extends Error {}
 
+// What puppeteer says of a call that met a page on its way to a new document.
+const NAVIGATING = /Execution context was destroyed|Cannot find context with specified id|Node is detached|navigat/i;
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A small seeded generator (mulberry32): the same seed, the same choices.
@@ -66,6 +73,7 @@ function generator(seed) {
     };
     const below = (n) => Math.floor(next() * n);
     return {
+        next,
         below,
         between: (low, high) => low + below(high - low + 1),
         pick: (list) => list[below(list.length)],
@@ -166,6 +174,17 @@ const ABOUT = { x: px(6255), y: px(4350), width: px(3150), height: px(2370) };
 function watchPage() {
     window.monkeyFrames = 0;
     window.monkeyErrors = [];
+    // What the page showed when the document before this one went: the restart button reloads
+    // the page, and a player may press it by a key or a click as well as the monkey's own restart.
+    window.monkeyBefore = JSON.parse(sessionStorage.getItem("monkeyBefore") || "null");
+    sessionStorage.removeItem("monkeyBefore");
+    window.addEventListener("pagehide", () => {
+        const card = document.getElementById("card");
+        sessionStorage.setItem("monkeyBefore", JSON.stringify({
+            card: Boolean(card && !card.hidden), text: document.getElementById("status")?.textContent ?? "",
+            restart: Boolean(document.getElementById("restart") && !document.getElementById("restart").hidden),
+        }));
+    });
     const requestAnimationFrame = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = function (callback) {
         return requestAnimationFrame(function (time) {
@@ -187,6 +206,8 @@ function watchPage() {
 function lookAtPage() {
     const card = document.getElementById("card");
     return {
+        document: window.monkeyDocument || (window.monkeyDocument = Math.random()),
+        before: window.monkeyBefore,
         frames: window.monkeyFrames,
         errors: window.monkeyErrors.splice(0),
         card: !card.hidden,
@@ -231,8 +252,34 @@ class Monkey {
         }
     }
 
+    // The page's state. A new document (the restart button reloads the page) begins a new run
+    // of the game, when the one before it was at the end card: a player may press that button by
+    // a key or a click as well as the monkey's own restart. While the new document comes, a look
+    // may meet none: it looks again.
     async look() {
-        const state = await this.within("a look at the page", this.page.evaluate(lookAtPage));
+        const deadline = Date.now() + START_MS;
+        let state;
+        for (;;) {
+            try {
+                state = await this.within("a look at the page", this.page.evaluate(lookAtPage));
+                break;
+            } catch (error) {
+                if (error instanceof Failure || !NAVIGATING.test(String(error.message)) || Date.now() > deadline)
+                    throw error;
+                await sleep(100);
+            }
+        }
+        if (state.document !== this.document) {
+            const before = state.before;
+            if (this.document !== undefined && !(before && before.card && before.restart && before.text.includes("окончена")))
+                throw new Failure(`the page loaded anew from a page that said ${before ? `«${before.text}»` : "nothing"}`
+                                  + `${before && !before.card ? " (the game was running)" : ""}`);
+            this.document = state.document;
+            this.runs++;
+            this.note(`${this.runs === 1 ? "the page" : "the page again, after its restart button"}: run ${this.runs}`);
+            this.lastFrames = -1;
+            this.lastFrameAt = Date.now();
+        }
         this.errors.push(...state.errors);
         if (this.errors.length)
             throw new Failure(`errors in the page:\n${this.errors.join("\n")}`);
@@ -241,27 +288,23 @@ class Monkey {
         return state;
     }
 
-    // Until the game shows its canvas again: the page loading after a restart.
-    async waitForGame() {
+    // Until the game shows its canvas: the page loading, at the start or after a restart (from
+    // another document than `old`).
+    async waitForGame(old) {
         const deadline = Date.now() + START_MS;
         for (;;) {
             const state = await this.look();
-            if (!state.card)
+            if (state.document !== old && !state.card) {
+                this.lastFrames = -1;
+                this.lastFrameAt = Date.now();
                 return;
-            if (state.restart || state.text.startsWith("Не удалось") || state.text.includes("нельзя"))
+            }
+            if (state.document !== old && (state.restart || state.text.startsWith("Не удалось") || state.text.includes("нельзя")))
                 throw new Failure(`the page says «${state.text}» instead of starting the game`);
             if (Date.now() > deadline)
                 throw new Failure(`the game did not start within ${START_MS / 1000} s: the page says «${state.text}»`);
             await sleep(200);
         }
-    }
-
-    async start() {
-        this.runs++;
-        this.note(`start run ${this.runs}`);
-        await this.waitForGame();
-        this.lastFrames = -1;
-        this.lastFrameAt = Date.now();
     }
 
     shot() {
@@ -347,13 +390,19 @@ class Monkey {
             break;
         }
         case "drag": {
+            // The same draws whether or not a window is on show, so that what comes after is
+            // drawn alike.
+            const which = rng.below(1 << 30), along = rng.next(), down = rng.next();
+            const offset = [rng.below(400), rng.below(300)];
             if (!windows.length) {
                 this.note("no title bar to drag");
                 break;
             }
-            const window = rng.pick(windows);
-            const from = [window.title.x + rng.below(window.title.width), window.title.y + rng.between(2, window.title.height - 3)];
-            const to = this.pointIn({ x: from[0] - 200, y: from[1] - 150, width: 400, height: 300 });
+            const window = windows[which % windows.length];
+            const from = [window.title.x + Math.floor(along * window.title.width),
+                          window.title.y + 2 + Math.floor(down * (window.title.height - 4))];
+            const to = [Math.min(VIEWPORT.width - 1, Math.max(0, from[0] - 200 + offset[0])),
+                        Math.min(VIEWPORT.height - 1, Math.max(0, from[1] - 150 + offset[1]))];
             this.note(`drag the title bar of the window at ${window.frame.x},${window.frame.y} from ${from} to ${to}`);
             await this.within("a drag", this.drag(from, to));
             break;
@@ -397,8 +446,12 @@ class Monkey {
         if (state.card) {
             if (state.restart && state.text.includes("окончена")) {
                 this.note(`the page says «${state.text}»: restart`);
-                await this.within("the restart button", this.page.click("#restart"));
-                await this.start();
+                await this.within("the restart button", this.page.click("#restart")).catch((error) => {
+                    // The page may have gone meanwhile: a key of the player's pressed it first.
+                    if (error instanceof Failure || !NAVIGATING.test(String(error.message)))
+                        throw error;
+                });
+                await this.waitForGame(state.document);
             } else {
                 await this.waitForGame();
             }
@@ -408,14 +461,22 @@ class Monkey {
             this.lastFrames = state.frames;
             this.lastFrameAt = Date.now();
         }
-        const image = await this.shot();
-        const windows = framedWindows(image);
-        if (Date.now() - this.lastFrameAt > STILL_MS) {
-            await this.probe(windows, image);
-            this.lastFrameAt = Date.now();
-            return;
+        try {
+            const image = await this.shot();
+            const windows = framedWindows(image);
+            if (Date.now() - this.lastFrameAt > STILL_MS) {
+                await this.probe(windows, image);
+                this.lastFrameAt = Date.now();
+                return;
+            }
+            await this.act(windows);
+        } catch (error) {
+            // The page went on its way to a new document under the action (a key on the end
+            // card's restart button): the next look judges that.
+            if (error instanceof Failure || !NAVIGATING.test(String(error.message)))
+                throw error;
+            this.note(`the page went under the action: ${error.message}`);
         }
-        await this.act(windows);
     }
 }
 
@@ -451,12 +512,11 @@ async function main() {
             if (message.type() === "error")
                 monkey.errors.push(`console.error: ${message.text()}`);
         });
-        page.on("pageerror", (error) => monkey.errors.push(`uncaught: ${error.message || error}`));
         const session = await page.createCDPSession();
         monkey = new Monkey(page, session, generator(seed));
         await page.evaluateOnNewDocument(watchPage);
         await page.goto(site.url);
-        await monkey.start();
+        await monkey.waitForGame();
         while (monkey.actions < maxActions && Date.now() - started < seconds * 1000)
             await monkey.step();
         // What the last actions did has its moment to show.
