@@ -12,9 +12,15 @@
 //   - an uncaught error or an unhandled rejection in the page, or an error on its console;
 //   - a page that stops answering: a look at the page, a screenshot or an input that takes more
 //     than ANSWER_MS (a program in a busy loop holds the page's only thread);
-//   - a hang: no new frame for STILL_MS while the player keeps acting, and none either after a
-//     drag of a window's title bar and a key, which redraw the screen in every state of the game.
-//     (A box waiting for an answer is a still picture: stillness alone is no failure.)
+//   - a hang: the program answers nothing for STILL_MS while the player keeps acting, and nothing
+//     either after a click into each window and Escape, Enter and F8, which in every state of the
+//     game move the focus, answer or close a box or a window, or open the input box. What
+//     the program answers is read from its accessibility mirror in the page, which it brings up to
+//     date from its event loop after every change it reports: a focus moved, a window or a box
+//     shown or gone, a text changed (the splash window's button five times a second). The frames
+//     on the screen do not tell: Qt's compositor moves a window by its title bar and draws it
+//     itself, also when the program takes no more input. (A box waiting for an answer is a still
+//     picture: stillness alone is no failure.)
 // The seed comes first in the output, with the command that replays it; the same seed draws the
 // same actions in the same order (their kinds, keys and texts, the places they aim at within a
 // window), whatever the game shows meanwhile: only which window an action aims at follows the
@@ -28,7 +34,7 @@ import path from "node:path";
 import { parseArgs } from "node:util";
 
 import { launch, loadPuppeteer, VIEWPORT } from "./browser.mjs";
-import { framedWindows, near, px, SCREEN, shoot } from "./screen.mjs";
+import { framedWindows, px, shoot } from "./screen.mjs";
 import { serve } from "./server.mjs";
 
 const { values: options } = parseArgs({
@@ -40,7 +46,7 @@ const { values: options } = parseArgs({
         actions: { type: "string", default: "1000000" },
         // Every action as it is made.
         trace: { type: "boolean", default: false },
-        // Seconds of no new frame before the hang probe (with a short one the probe runs all the
+        // Seconds of no answer from the program before the hang probe (with a short one the probe runs all the
         // time, which shows that a healthy game always answers it).
         still: { type: "string", default: "15" },
     },
@@ -49,8 +55,8 @@ const { values: options } = parseArgs({
 // How long the page may take to answer a look or an input, and to start the game.
 const ANSWER_MS = 20000;
 const START_MS = 60000;
-// How long the screen may stay unchanged while the player acts before the probe, and how long
-// the probe waits for a frame.
+// How long the program may answer nothing while the player acts before the probe, and how long
+// the probe waits for an answer.
 const STILL_MS = Number(options.still) * 1000;
 const PROBE_MS = 10000;
 
@@ -167,12 +173,10 @@ SPLASH.x = Math.floor((VIEWPORT.width - SPLASH.width) / 2);
 SPLASH.y = Math.floor((VIEWPORT.height - SPLASH.height) / 2);
 const ABOUT = { x: px(6255), y: px(4350), width: px(3150), height: px(2370) };
 
-// Run in the page before its scripts: counts the animation frames (Qt draws the screen in them,
-// and asks for one only when something changed) and keeps the page's uncaught errors and
-// unhandled rejections that the page itself did not handle (the page takes the program's exit
-// status, which may reach the browser, as the program's end).
+// Run in the page before its scripts: keeps the page's uncaught errors and unhandled rejections
+// that the page itself did not handle (the page takes the program's exit status, which may reach
+// the browser, as the program's end).
 function watchPage() {
-    window.monkeyFrames = 0;
     window.monkeyErrors = [];
     // What the page showed when the document before this one went: the restart button reloads
     // the page, and a player may press it by a key or a click as well as the monkey's own restart.
@@ -185,13 +189,6 @@ function watchPage() {
             restart: Boolean(document.getElementById("restart") && !document.getElementById("restart").hidden),
         }));
     });
-    const requestAnimationFrame = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = function (callback) {
-        return requestAnimationFrame(function (time) {
-            window.monkeyFrames++;
-            return callback(time);
-        });
-    };
     const describe = (value) => (value && value.stack) || String(value);
     window.addEventListener("error", (event) => setTimeout(() => {
         if (!event.defaultPrevented)
@@ -208,7 +205,8 @@ function lookAtPage() {
     return {
         document: window.monkeyDocument || (window.monkeyDocument = Math.random()),
         before: window.monkeyBefore,
-        frames: window.monkeyFrames,
+        // The updates of the accessibility mirror so far.
+        answers: Number(document.querySelector(".brambulya-accessible")?.dataset.updates ?? -1),
         errors: window.monkeyErrors.splice(0),
         card: !card.hidden,
         text: document.getElementById("status").textContent,
@@ -226,8 +224,8 @@ class Monkey {
         this.kinds = new Map();
         this.recent = [];
         this.errors = [];
-        this.lastFrames = -1;
-        this.lastFrameAt = Date.now();
+        this.lastAnswers = -1;
+        this.lastAnswerAt = Date.now();
         this.probes = 0;
     }
 
@@ -277,8 +275,8 @@ class Monkey {
             this.document = state.document;
             this.runs++;
             this.note(`${this.runs === 1 ? "the page" : "the page again, after its restart button"}: run ${this.runs}`);
-            this.lastFrames = -1;
-            this.lastFrameAt = Date.now();
+            this.lastAnswers = -1;
+            this.lastAnswerAt = Date.now();
         }
         this.errors.push(...state.errors);
         if (this.errors.length)
@@ -295,8 +293,8 @@ class Monkey {
         for (;;) {
             const state = await this.look();
             if (state.document !== old && !state.card) {
-                this.lastFrames = -1;
-                this.lastFrameAt = Date.now();
+                this.lastAnswers = -1;
+                this.lastAnswerAt = Date.now();
                 return;
             }
             if (state.document !== old && (state.restart || state.text.startsWith("Не удалось") || state.text.includes("нельзя")))
@@ -411,31 +409,37 @@ class Monkey {
         this.actions++;
     }
 
-    // No frame for STILL_MS while the player acted: a drag of a title bar (or, with no framed
-    // window, a click on what is drawn) and Tab must bring one within PROBE_MS.
-    async probe(windows, image) {
+    // Nothing answered for STILL_MS while the player acted: a click into each window (at the top
+    // left corner of its own area, where no control lies), then Escape, Enter and F8 must bring an
+    // answer within PROBE_MS. The clicks give the keys back to the game when the page's focus has
+    // left it (Tab goes on from the game to the browser, as on any page; a click on a title bar
+    // does not bring it back), and to a window that takes them, a box waiting in front.
+    async probe(windows) {
         this.probes++;
-        const before = (await this.look()).frames;
-        if (windows.length) {
-            const window = windows.find((w) => w.active) || windows[0];
-            const from = [window.title.x + Math.floor(window.title.width / 2), window.title.y + 9];
-            const to = [from[0] + (from[0] > VIEWPORT.width / 2 ? -20 : 20), from[1] + (from[1] > VIEWPORT.height / 2 ? -15 : 15)];
-            this.note(`probe: drag the title bar of the window at ${window.frame.x},${window.frame.y} and press Tab`);
-            await this.within("a drag", this.drag(from, to));
-        } else {
-            const drawn = drawnCentre(image);
-            this.note(`probe: click at ${drawn} and press Tab`);
-            await this.within("a click", this.page.mouse.click(...drawn));
+        const before = (await this.look()).answers;
+        this.note("probe: a click into each window, Escape, Enter and F8 must bring an answer");
+        for (const window of windows)
+            await this.within("a click", this.page.mouse.click(window.client.x + 3, window.client.y + 3, { delay: 20 }));
+        for (const key of ["Escape", "Enter", "F8"]) {
+            await this.within(`the key ${key}`, this.key([key]));
+            await sleep(100);
         }
-        await this.within("the key Tab", this.key(["Tab"]));
         const deadline = Date.now() + PROBE_MS;
         for (;;) {
             const state = await this.look();
-            if (state.card || state.frames !== before)
+            if (state.card || state.answers !== before)
                 return;
-            if (Date.now() > deadline)
-                throw new Failure(`the game hangs: no new frame for ${((Date.now() - this.lastFrameAt) / 1000).toFixed(0)} s `
-                                  + "of actions, and none after a drag of a title bar and a key");
+            if (Date.now() > deadline) {
+                const mirror = await this.within("a look at the page", this.page.evaluate(() => {
+                    const shown = [...document.querySelectorAll(".brambulya-accessible [role=region], "
+                                                               + ".brambulya-accessible [role=dialog], .brambulya-accessible [role=alertdialog]")]
+                        .map((element) => `${element.getAttribute("role")} «${element.getAttribute("aria-label")}»`);
+                    const focus = document.activeElement;
+                    return `${shown.join(", ")}; the page's focus on ${focus.tagName.toLowerCase()} «${focus.getAttribute("aria-label") || ""}»`;
+                }));
+                throw new Failure(`the game hangs: the program answered nothing for ${((Date.now() - this.lastAnswerAt) / 1000).toFixed(0)} s `
+                                  + `of actions, nor to clicks into its windows and Escape, Enter and F8 (its mirror: ${mirror})`);
+            }
             await sleep(200);
         }
     }
@@ -457,16 +461,16 @@ class Monkey {
             }
             return;
         }
-        if (state.frames !== this.lastFrames) {
-            this.lastFrames = state.frames;
-            this.lastFrameAt = Date.now();
+        if (state.answers !== this.lastAnswers) {
+            this.lastAnswers = state.answers;
+            this.lastAnswerAt = Date.now();
         }
         try {
             const image = await this.shot();
             const windows = framedWindows(image);
-            if (Date.now() - this.lastFrameAt > STILL_MS) {
-                await this.probe(windows, image);
-                this.lastFrameAt = Date.now();
+            if (Date.now() - this.lastAnswerAt > STILL_MS) {
+                await this.probe(windows);
+                this.lastAnswerAt = Date.now();
                 return;
             }
             await this.act(windows);
@@ -478,18 +482,6 @@ class Monkey {
             this.note(`the page went under the action: ${error.message}`);
         }
     }
-}
-
-// The middle of what the screen shows other than its bare background.
-function drawnCentre(image) {
-    let left = Infinity, top = Infinity, right = -1, bottom = -1;
-    for (let y = 0; y < image.height; y += 2)
-        for (let x = 0; x < image.width; x += 2)
-            if (!near(image.pixel(x, y), SCREEN, 0)) {
-                left = Math.min(left, x); right = Math.max(right, x);
-                top = Math.min(top, y); bottom = Math.max(bottom, y);
-            }
-    return right < 0 ? [VIEWPORT.width >> 1, VIEWPORT.height >> 1] : [(left + right) >> 1, (top + bottom) >> 1];
 }
 
 const started = Date.now();
