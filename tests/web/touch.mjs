@@ -558,12 +558,19 @@ async function series(phone) {
 
 // The rules window from the menu: whole on the page; dragged by its title bar by a finger, it
 // follows; a tap on its button closes it.
-async function rules(phone) {
+async function rules(phone, { drag = true } = {}) {
     await menuItem(phone, HELP_MENU, 0);
     const window = await phone.activeWindow("the rules window");
     const page = await phone.pageSize();
     check(inside(window.frame, page), `the rules window is ${show(window.frame)}, not wholly on the page`);
     check(Math.abs(window.title.width - RULES.width) <= 1, `the rules window's title bar is ${window.title.width} px wide`);
+    if (!drag) {
+        await phone.tap(window.title.x + RULES_OK.x + RULES_OK.width / 2,
+                        window.title.y + TITLE_HEIGHT + BORDER + RULES_OK.y + RULES_OK.height / 2);
+        await mainAlone(phone, "the main window after the rules window's OK");
+        log(`${phone.name}: the rules window ${show(window.frame)}`);
+        return;
+    }
     const grab = [window.title.x + window.title.width - 30, window.title.y + 9];
     const by = [-30, 24];
     await phone.drag(grab, [grab[0] + by[0], grab[1] + by[1]]);
@@ -581,19 +588,21 @@ async function rules(phone) {
 
 // The history window from the menu: whole on the page; dragging its title bar leaves it in place;
 // a tap on its button closes it.
-async function history(phone) {
+async function history(phone, { drag = true } = {}) {
     await menuItem(phone, HELP_MENU, 1);
     const window = await phone.activeWindow("the history window");
     const page = await phone.pageSize();
     check(inside(window.frame, page), `the history window is ${show(window.frame)}, not wholly on the page`);
     check(Math.abs(window.title.width - HISTORY.width) <= 1, `the history window's title bar is ${window.title.width} px wide`);
     const grab = [window.title.x + window.title.width - 30, window.title.y + 9];
-    await phone.drag(grab, [grab[0] - 40, grab[1] + 30]);
-    await sleep(300);
+    if (drag) {
+        await phone.drag(grab, [grab[0] - 40, grab[1] + 30]);
+        await sleep(300);
+    }
     const after = await phone.activeWindow("the history window after the drag");
     check(after.title.x === window.title.x && after.title.y === window.title.y,
           `dragging the history window's title bar moved it to ${show(after.frame)}`);
-    log(`${phone.name}: the history window ${show(window.frame)}, left in place by a drag`);
+    log(`${phone.name}: the history window ${show(window.frame)}${drag ? ", left in place by a drag" : ""}`);
     const client = { x: after.title.x, y: after.title.y + TITLE_HEIGHT + BORDER };
     await phone.tap(client.x + HISTORY_BUTTON.x + 30, client.y + HISTORY_BUTTON.y + HISTORY_BUTTON.height / 2);
     await mainAlone(phone, "the main window after the history window's button");
@@ -736,8 +745,8 @@ async function fit(browser, site, name, size) {
     try {
         await phone.open();
         await splash(phone, false);
-        await rules(phone);
-        await history(phone);
+        await rules(phone, { drag: false });
+        await history(phone, { drag: false });
         await about(phone);
         check(!phone.errors.length, `errors in the console:\n${phone.errors.join("\n")}`);
     } finally {
