@@ -13,7 +13,8 @@
 //     accessibility mirror of the game's field); OK by a tap, and by the keyboard's Enter; each
 //     next box has the keyboard's input focused within the tap or the key;
 //   - each box stands where the main window's fields stay readable: the hint's ink shows beside
-//     it; seven guesses to the loss box, «Нет», the summary, OK;
+//     it; seven guesses to the loss box (the keyboard goes down), «Да» and the next game's box
+//     (the keyboard up again within the tap), «Отмена», the error box, «Нет», the summary, OK;
 //   - the rules, history and about windows opened by taps from the menu, each whole on the page
 //     and closed by a tap on its button; the rules window dragged by its title bar by a finger, the
 //     history window left where it was;
@@ -547,12 +548,28 @@ async function series(phone) {
             await phone.picture("loss", box.image);
         }
     }
+    // The keyboard goes down for a message box, and comes up again, within the tap, with the
+    // input box that a tap on «Да» brings.
+    await waitFor("the keyboard to go down for the loss box", async () => {
+        const element = await phone.activeElement();
+        return !(element && element.editable);
+    }, 5000);
+    await phone.focusLog();
+    await phone.tap(...buttonBeforeLast(box));
+    box = await nextBox(phone, "the input box after «Да»", box);
+    check(box.input, "«Да» in the loss box brings a box without an edit field");
+    await keyboardReady(phone, "the box of the next game, opened by a tap on «Да»");
+    log(`${phone.name}: «Да»: the next game's box, the keyboard's input focused within the tap`);
+    // «Отмена», the error box, «Нет», the summary.
+    await phone.tap(...lastButton(box));
+    box = await nextBox(phone, "the error box after «Отмена»", box);
+    check(!box.input, "«Отмена» brings another input box");
     await phone.tap(...lastButton(box));
     const summary = await nextBox(phone, "the summary after «Нет»", box);
-    check(!summary.input, "«Нет» in the loss box brings an input box");
+    check(!summary.input, "«Нет» in the error box brings an input box");
     await phone.tap(...lastButton(summary));
     await mainAlone(phone, "the main window after the summary");
-    log(`${phone.name}: «Нет», the summary, OK: the series is over`);
+    log(`${phone.name}: «Отмена», «Нет», the summary, OK: the series is over`);
     return true;
 }
 
