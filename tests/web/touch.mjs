@@ -16,7 +16,8 @@
 //     it; seven guesses to the loss box (the keyboard goes down), «Да» and the next game's box
 //     (the keyboard up again within the tap), «Отмена», the error box, «Нет», the summary, OK;
 //   - the rules, history and about windows opened by taps from the menu, each whole on the page
-//     and closed by a tap on its button; the rules window dragged by its title bar by a finger, the
+//     and closed by a tap on its button; the about window brought onto the page again when the
+//     phone is turned while it shows, and turned back; the rules window dragged by its title bar by a finger, the
 //     history window left where it was;
 //   - a second finger and a cancelled touch leave no press behind;
 //   - the page's full screen control puts the page full screen and back;
@@ -627,9 +628,9 @@ async function history(phone, { drag = true } = {}) {
 
 // The about window (no frame) from the menu: wholly on the page, where its design place is off
 // the page; a tap on its OK closes it.
-async function about(phone) {
+async function about(phone, { turn = false } = {}) {
     const page = await phone.pageSize();
-    const at = { x: Math.min(ABOUT.x, page.width - ABOUT.width), y: Math.min(ABOUT.y, page.height - ABOUT.height),
+    let at = { x: Math.min(ABOUT.x, page.width - ABOUT.width), y: Math.min(ABOUT.y, page.height - ABOUT.height),
                  width: ABOUT.width, height: ABOUT.height };
     await menuItem(phone, HELP_MENU, 2);
     const version = { x: at.x + px(120), y: at.y + px(480), width: px(1935), height: px(225) };
@@ -642,8 +643,27 @@ async function about(phone) {
     }).catch((error) => { throw new Failure(`${error.message} at ${show(at)}`); });
     log(`${phone.name}: the about window ${show(at)}`);
     await phone.picture("about", image);
+    if (turn) {
+        // Turned, the page is lower than the about window's place: it comes onto the page, and
+        // onto it again when the phone is turned back.
+        const upright = phone.size;
+        for (const size of [{ width: upright.height, height: upright.width }, upright]) {
+            await phone.turn(size);
+            const page = await phone.pageSize();
+            at = { ...at, x: Math.min(at.x, page.width - ABOUT.width), y: Math.min(at.y, page.height - ABOUT.height) };
+            await waitFor(`the about window on the ${page.width} x ${page.height} page`, async () => {
+                const now = await phone.shot();
+                const bottom = at.y + at.height;
+                return [[at.x + 1, at.y + 1], [at.x + at.width - 2, bottom - 2]].every(([x, y]) => !near(now.pixel(x, y), SCREEN, 8))
+                    && near(now.pixel(at.x - 2, bottom - 3), SCREEN, 8)
+                    && (bottom >= page.height || near(now.pixel(at.x + 5, bottom + 1), SCREEN, 8));
+            }).catch((error) => { throw new Failure(`${error.message} at ${show(at)}`); });
+            log(`${phone.name}: turned to ${page.width} x ${page.height}, the about window ${show(at)}`);
+        }
+    }
     await phone.tap(at.x + ABOUT_OK.x + ABOUT_OK.width / 2, at.y + ABOUT_OK.y + ABOUT_OK.height / 2);
-    await waitFor("the about window to close after a tap on its OK", async () => near((await phone.shot()).pixel(at.x + 5, at.y + 5), SCREEN, 8));
+    await waitFor("the about window to close after a tap on its OK",
+                  async () => near((await phone.shot()).pixel(at.x + 5, at.y + at.height - 5), SCREEN, 8));
 }
 
 // Two fingers on the main window's title bar: the second one's lift does not end the first one's
@@ -734,7 +754,7 @@ async function play(browser, site, name, size) {
         }
         await rules(phone);
         await history(phone);
-        await about(phone);
+        await about(phone, { turn: name === "portrait" });
         await fingers(phone);
         await fullscreen(phone);
         await closeMain(phone);
