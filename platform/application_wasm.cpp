@@ -2,6 +2,9 @@
 #include "platform/application_wasm.h"
 
 #include "platform/accessibility_wasm.h"
+#include "platform/keyboard_wasm.h"
+#include "platform/placement_wasm.h"
+#include "platform/touch_wasm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,4 +112,7 @@ void Wasm::prepare(QApplication &app)
     app.installEventFilter(new EndsRuntimeOnQuit(&app));
     app.installEventFilter(new ActivatesPreviousWindow(&app));
     installAccessibility(app);
+    installTouch();
+    installKeyboard(app);
+    installPlacement(app);
 }

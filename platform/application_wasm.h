@@ -11,8 +11,10 @@ namespace Wasm {
 // Qt's font database, and ends the program's runtime with exit code 0 once the application
 // quits, so that the page learns that the game is over; and makes the window active before the
 // active one the active window again when that one closes, as a window manager does; and mirrors
-// the windows into the page's accessibility tree (accessibility_wasm.h). Call it before the first
-// font is chosen.
+// the windows into the page's accessibility tree (accessibility_wasm.h); lets a finger drive the game
+// as the mouse (touch_wasm.h), brings up a phone's keyboard for the game's fields (keyboard_wasm.h)
+// and keeps the windows on a small page (placement_wasm.h). Call it before the first font is
+// chosen.
 void prepare(QApplication &app);
 
 // Where Qt's own translations are embedded in the program.

@@ -4,6 +4,9 @@
 #ifdef BRAMBULYA_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
+#ifdef BRAMBULYA_HAVE_WASM
+#include "platform/keyboard_wasm.h"
+#endif
 
 namespace {
 
@@ -46,6 +49,10 @@ bool WindowSystem::xServerAnswers(const QByteArray &display)
 
 void WindowSystem::choosePlatform(int argc, char **argv)
 {
+#ifdef BRAMBULYA_HAVE_WASM
+    // In a browser page the page's own input carries a phone's keyboard to the game.
+    Wasm::leaveKeyboardToPage();
+#endif
     QByteArrayList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QByteArray(argv[i]);

@@ -2,7 +2,8 @@
 // The page around the game: loads the program into the canvas with Qt's loader (qtloader.js),
 // shows the download's progress, says so when the browser cannot run the game, keeps the game's
 // keys from the browser, says when the game is over and offers to start it again, and registers
-// the service worker that keeps the game playable offline.
+// the service worker that keeps the game playable offline. On a phone it scales the page so that
+// the widest window fits, and on a touch screen it offers full screen.
 "use strict";
 
 (function () {
@@ -17,8 +18,70 @@
     let running = false;
     let ended = false;
 
+    // A phone narrower than the widest window of the game (the splash window, 406 px, with a
+    // little room at its sides) gets a page of that width, which the browser scales down to the
+    // screen: at 360 px, the narrowest phones, the windows' smallest text (8.25 pt, 11 px) is
+    // 9.6 px. A wider screen, a phone turned to landscape among them, has one CSS pixel to the
+    // game's pixel. Desktop browsers read no viewport. Set before the program starts, so that its
+    // screen has the page's size from the first frame, and again when the phone is turned.
+    const NARROWEST_PAGE = 414;
+    const viewport = document.querySelector('meta[name="viewport"]');
+    function fitViewport() {
+        if (!viewport || !window.screen)
+            return;
+        // The screen's width as the phone is held. Safari on an iPhone gives the upright size
+        // whatever the angle; other browsers give the size as held.
+        const angle = typeof window.orientation === "number" ? window.orientation
+            : screen.orientation ? screen.orientation.angle : 0;
+        const sideways = Math.abs(angle) === 90 || angle === 270;
+        const width = sideways ? Math.max(screen.width, screen.height) : screen.width;
+        const content = width > 0 && width < NARROWEST_PAGE ? "width=" + NARROWEST_PAGE
+            : "width=device-width, initial-scale=1";
+        if (viewport.getAttribute("content") !== content)
+            viewport.setAttribute("content", content);
+    }
+    fitViewport();
+    window.addEventListener("resize", fitViewport);
+    if (screen.orientation && screen.orientation.addEventListener)
+        screen.orientation.addEventListener("change", fitViewport);
+    window.addEventListener("orientationchange", fitViewport);
+
+    // Full screen, on a touch screen whose browser allows it (an iPhone's does not), from the
+    // tap itself as browsers ask; the canvas then fills the screen and the game follows, as after
+    // any change of the page's size. The desktop has its browser's own (F11).
+    const fullscreenButton = document.getElementById("fullscreen");
+    const root = document.documentElement;
+    const requestFullscreen = root.requestFullscreen || root.webkitRequestFullscreen;
+    const exitFullscreen = document.exitFullscreen || document.webkitExitFullscreen;
+    const fullscreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
+    const touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
+    const offersFullscreen = touchScreen && typeof requestFullscreen === "function"
+        && (document.fullscreenEnabled || document.webkitFullscreenEnabled);
+    function showFullscreenState() {
+        const full = Boolean(fullscreenElement());
+        const label = full ? "Выйти из полноэкранного режима" : "Во весь экран";
+        fullscreenButton.setAttribute("aria-label", label);
+        fullscreenButton.title = label;
+        document.getElementById("fullscreen-enter").toggleAttribute("hidden", full);
+        document.getElementById("fullscreen-leave").toggleAttribute("hidden", !full);
+    }
+    function showFullscreenButton() {
+        fullscreenButton.hidden = !(offersFullscreen && running);
+    }
+    fullscreenButton.addEventListener("click", function () {
+        const done = fullscreenElement() ? exitFullscreen.call(document) : requestFullscreen.call(root);
+        if (done && typeof done.catch === "function")
+            done.catch(function (error) {
+                console.info("Полноэкранный режим недоступен: " + error.message);
+            });
+        canvas.focus({ preventScroll: true });
+    });
+    document.addEventListener("fullscreenchange", showFullscreenState);
+    document.addEventListener("webkitfullscreenchange", showFullscreenState);
+
     function showCard(text, withRestart) {
         running = false;
+        showFullscreenButton();
         canvas.style.display = "none";
         card.hidden = false;
         status.textContent = text;
@@ -250,6 +313,7 @@
             card.hidden = true;
             canvas.style.display = "block";
             canvas.focus();
+            showFullscreenButton();
             registerWorker();
         },
         showError: loadFailed,
