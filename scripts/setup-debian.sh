@@ -47,6 +47,7 @@ web_packages=(
     dpkg-dev xz-utils perl patch               # unpacking Debian's Qt source, patching and building it
     zip python3                                # the zip, and serving the site on this machine
     brotli                                     # the download's compressed size
+    python3-fonttools                          # the embedded faces cut to the characters shown
     chromium firefox-esr                       # the browsers the page is played in
     webkit2gtk-driver                          # WebKit (Safari's engine): WebKitGTK's driver and MiniBrowser
     xvfb xauth                                 # a display for Firefox (no WebGL headless) and WebKitGTK
