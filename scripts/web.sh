@@ -51,7 +51,8 @@ qt_version=6.4.2
 # How Qt is built: configure's options (only what the game and its tests use: Core, Gui, Widgets
 # and Test, the wasm platform, the widgets of the windows and the boxes, PNG and XPM pictures; modal boxes run a nested event loop, which needs asyncify; Debian's
 # +dfsg tarball has no SQLite; no built-in copy of the MIME database, which nothing in the game
-# asks and which was a third of a megabyte of the compressed download), our patches (scripts/patches/), and what keeps the build's time and
+# asks and which was a third of a megabyte of the compressed download; no style sheets, which the
+# game never sets), our patches (scripts/patches/), and what keeps the build's time and
 # place out of the game, which links Qt in: every time stamp (the resources' times) is the date of
 # Debian's source package, SOURCE_DATE_EPOCH from its changelog; the compilers write the temporary
 # build folder as "." in the file names the code keeps (__FILE__); and Qt is configured for the
@@ -64,7 +65,7 @@ qt_options=(-platform wasm-emscripten -prefix "$qt_build_prefix"
     -no-feature-network -no-feature-sql -no-feature-concurrent -no-feature-xml
     -no-feature-printsupport -no-feature-dbus
     -no-feature-sharedmemory -no-feature-systemsemaphore -no-feature-filesystemwatcher
-    -no-feature-mimetype-database
+    -no-feature-mimetype-database -no-feature-style-stylesheet
     -no-feature-pdf -no-feature-movie -no-feature-textodfwriter -no-feature-textmarkdownreader
     -no-feature-textmarkdownwriter -no-feature-syntaxhighlighter
     -no-feature-imageformat_bmp -no-feature-imageformat_ppm -no-feature-imageformat_xbm
