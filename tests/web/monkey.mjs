@@ -34,7 +34,7 @@ import path from "node:path";
 import { parseArgs } from "node:util";
 
 import { launch, loadPuppeteer, VIEWPORT } from "./browser.mjs";
-import { framedWindows, px, shoot } from "./screen.mjs";
+import { framedWindows, near, px, SCREEN, shoot } from "./screen.mjs";
 import { serve } from "./server.mjs";
 
 const { values: options } = parseArgs({
@@ -212,6 +212,18 @@ function lookAtPage() {
         text: document.getElementById("status").textContent,
         restart: !document.getElementById("restart").hidden,
     };
+}
+
+// The middle of what the screen shows other than its bare background.
+function drawnCentre(image) {
+    let left = Infinity, top = Infinity, right = -1, bottom = -1;
+    for (let y = 0; y < image.height; y += 2)
+        for (let x = 0; x < image.width; x += 2)
+            if (!near(image.pixel(x, y), SCREEN, 0)) {
+                left = Math.min(left, x); right = Math.max(right, x);
+                top = Math.min(top, y); bottom = Math.max(bottom, y);
+            }
+    return right < 0 ? [image.width >> 1, image.height >> 1] : [(left + right) >> 1, (top + bottom) >> 1];
 }
 
 class Monkey {
@@ -414,12 +426,16 @@ class Monkey {
     // answer within PROBE_MS. The clicks give the keys back to the game when the page's focus has
     // left it (Tab goes on from the game to the browser, as on any page; a click on a title bar
     // does not bring it back), and to a window that takes them, a box waiting in front.
-    async probe(windows) {
+    async probe(windows, image) {
         this.probes++;
         const before = (await this.look()).answers;
         this.note("probe: a click into each window, Escape, Enter and F8 must bring an answer");
         for (const window of windows)
             await this.within("a click", this.page.mouse.click(window.client.x + 3, window.client.y + 3, { delay: 20 }));
+        // A window dragged partly off the page shows no whole title bar to be found by: the player
+        // clicks on what is drawn, as on any window he sees.
+        if (!windows.length)
+            await this.within("a click", this.page.mouse.click(...drawnCentre(image), { delay: 20 }));
         for (const key of ["Escape", "Enter", "F8"]) {
             await this.within(`the key ${key}`, this.key([key]));
             await sleep(100);
@@ -469,7 +485,7 @@ class Monkey {
             const image = await this.shot();
             const windows = framedWindows(image);
             if (Date.now() - this.lastAnswerAt > STILL_MS) {
-                await this.probe(windows);
+                await this.probe(windows, image);
                 this.lastAnswerAt = Date.now();
                 return;
             }
