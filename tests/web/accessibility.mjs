@@ -21,21 +21,11 @@ import { parseArgs } from "node:util";
 
 import { launch, loadPuppeteer } from "./browser.mjs";
 import { serve } from "./server.mjs";
+import { check, Failure, log, sleep } from "./steps.mjs";
 
 const { values: options } = parseArgs({
     options: { site: { type: "string" }, modules: { type: "string" } },
 });
-
-class Failure extends Error {}
-
-function check(condition, message) {
-    if (!condition)
-        throw new Failure(message);
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const started = Date.now();
-const log = (text) => console.log(`[${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
 
 // The texts of the game as the player reads them.
 const TITLE = 'Игра "Брамбуля"';

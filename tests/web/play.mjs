@@ -35,6 +35,7 @@ import {
     ACTIVE_TITLE as ACTIVE_TITLE_COLOUR, samePixels, SCREEN, shoot,
 } from "./screen.mjs";
 import { serve } from "./server.mjs";
+import { check, Failure, log, sleep, waitFor } from "./steps.mjs";
 
 const { values: options } = parseArgs({
     options: {
@@ -44,32 +45,6 @@ const { values: options } = parseArgs({
         screenshots: { type: "string" },
     },
 });
-
-class Failure extends Error {}
-
-function check(condition, message) {
-    if (!condition)
-        throw new Failure(message);
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function waitFor(what, probe, timeout = 30000, interval = 100) {
-    const deadline = Date.now() + timeout;
-    for (;;) {
-        const value = await probe();
-        if (value)
-            return value;
-        if (Date.now() > deadline)
-            throw new Failure(`timed out waiting for ${what}`);
-        await sleep(interval);
-    }
-}
-
-const started = Date.now();
-function log(text) {
-    console.log(`[${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
-}
 
 // What the page itself sees go wrong, recorded from before the page's own scripts run (the
 // program starts from them): uncaught errors, promise rejections nothing handled, and, where the

@@ -36,6 +36,7 @@ import { loadPuppeteer } from "./browser.mjs";
 import { decodePng, Image } from "./png.mjs";
 import { ACTIVE_TITLE, INACTIVE_TITLE, near, px, rgb, SCREEN } from "./screen.mjs";
 import { serve } from "./server.mjs";
+import { check, Failure, log, sleep, waitFor } from "./steps.mjs";
 
 const { values: options } = parseArgs({
     options: {
@@ -45,32 +46,6 @@ const { values: options } = parseArgs({
         only: { type: "string" },
     },
 });
-
-class Failure extends Error {}
-
-function check(condition, message) {
-    if (!condition)
-        throw new Failure(message);
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function waitFor(what, probe, timeout = 15000, interval = 100) {
-    const deadline = Date.now() + timeout;
-    for (;;) {
-        const value = await probe();
-        if (value)
-            return value;
-        if (Date.now() > deadline)
-            throw new Failure(`timed out waiting for ${what}`);
-        await sleep(interval);
-    }
-}
-
-const started = Date.now();
-function log(text) {
-    console.log(`[${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
-}
 
 const ANDROID = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
     + "Chrome/120.0.0.0 Mobile Safari/537.36";
