@@ -160,9 +160,6 @@
         status.textContent = "Подготовка к запуску…";
     }
 
-    // Qt's loader fetches the program with fetch(); the program's bytes are counted on their way
-    // to the compiler. The response handed on keeps its headers (the compiler wants its type,
-    // application/wasm).
     // The first of the game's files the server would not give (its name and HTTP status), for the
     // message of a failed start.
     let refused = null;
@@ -214,12 +211,17 @@
             },
         };
     }
+
+    // Qt's loader fetches the program with fetch(); the program's bytes are counted on their way
+    // to the compiler. The response handed on keeps its headers (the compiler wants its type,
+    // application/wasm).
     const fetchFromNetwork = window.fetch.bind(window);
     window.fetch = function (input, init) {
         return fetchFromNetwork(input, init).then(function (response) {
             const url = new URL(typeof input === "string" ? input : input.url, location.href);
+            const file = url.pathname.split("/").pop();
             if (!response.ok && !refused)
-                refused = { file: url.pathname.split("/").pop(), status: response.status, text: response.statusText };
+                refused = { file, status: response.status, text: response.statusText };
             if (!url.pathname.endsWith(".wasm") || !response.ok || !response.body
                 || typeof TransformStream === "undefined")
                 return response;
@@ -236,7 +238,7 @@
                     controller.enqueue(chunk);
                 },
                 flush() {
-                    program = { file: url.pathname.split("/").pop(), whole: shape.whole() };
+                    program = { file, whole: shape.whole() };
                     showPreparing();
                 },
             }));
