@@ -25,6 +25,7 @@ import { gzipSync, brotliCompressSync, constants as zlibConstants } from "node:z
 import { launch, loadPuppeteer, VIEWPORT } from "../tests/web/browser.mjs";
 import { near, shoot } from "../tests/web/screen.mjs";
 import { serve } from "../tests/web/server.mjs";
+import { browserProcesses } from "./processes.mjs";
 
 const { values: options } = parseArgs({
     options: {
@@ -259,46 +260,6 @@ function cpuSeconds(pid) {
     return total / 1e9;
 }
 
-// The browser's processes by their kind (browser, renderer, gpu-process, utility, ...).
-function browserProcesses(rootPid) {
-    const children = new Map();
-    for (const entry of readdirSync("/proc")) {
-        if (!/^\d+$/.test(entry))
-            continue;
-        try {
-            const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-            const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-            if (!children.has(parent))
-                children.set(parent, []);
-            children.get(parent).push(Number(entry));
-        } catch {
-            // gone
-        }
-    }
-    const found = [];
-    const visit = (pid) => {
-        let kind = "browser";
-        try {
-            // Chromium rewrites its processes' titles: the arguments may come as one string.
-            const args = readFileSync(`/proc/${pid}/cmdline`, "utf8").split(/[\0 ]/);
-            const type = args.find((arg) => arg.startsWith("--type="));
-            if (type)
-                kind = type.slice("--type=".length);
-            if (kind === "utility") {
-                const sub = args.find((arg) => arg.startsWith("--utility-sub-type="));
-                if (sub)
-                    kind += ` (${sub.slice("--utility-sub-type=".length)})`;
-            }
-        } catch {
-            return;
-        }
-        found.push({ pid, kind });
-        for (const child of children.get(pid) || [])
-            visit(child);
-    };
-    visit(rootPid);
-    return found;
-}
 
 // The game's page, its splash window's button clicked, then SPAN_S seconds of the idle main
 // window: CPU seconds of each of the browser's processes, and Chrome's own count of the

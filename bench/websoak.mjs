@@ -28,6 +28,7 @@ import { parseArgs } from "node:util";
 
 import { launch, loadPuppeteer } from "../tests/web/browser.mjs";
 import { serve } from "../tests/web/server.mjs";
+import { browserProcesses } from "./processes.mjs";
 
 const { values: options } = parseArgs({
     options: {
@@ -103,38 +104,19 @@ function describeState(state) {
         + `fields ${JSON.stringify(state.fields)}${state.card ? `, the page says «${state.cardText}»` : ""}`;
 }
 
-// The browser's processes of one type (--type=renderer, gpu-process) under rootPid, each with its
-// virtual size and resident memory in KiB. (A process the zygote forked writes its command line
-// as one string.)
+// The browser's processes of one type (renderer, gpu-process) under rootPid, each with its
+// virtual size and resident memory in KiB.
 function processes(rootPid, type) {
-    const children = new Map();
-    for (const entry of readdirSync("/proc")) {
-        if (!/^\d+$/.test(entry))
+    const found = [];
+    for (const { pid, kind } of browserProcesses(rootPid)) {
+        if (kind !== type)
             continue;
         try {
-            const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-            const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-            if (!children.has(parent))
-                children.set(parent, []);
-            children.get(parent).push(Number(entry));
+            found.push({ pid, ...memoryOf(pid) });
         } catch {
             // gone meanwhile
         }
     }
-    const found = [];
-    const visit = (pid) => {
-        for (const child of children.get(pid) || []) {
-            try {
-                const command = readFileSync(`/proc/${child}/cmdline`, "utf8").split(/[\0 ]/);
-                if (command.includes(`--type=${type}`))
-                    found.push({ pid: child, ...memoryOf(child) });
-            } catch {
-                // gone meanwhile
-            }
-            visit(child);
-        }
-    };
-    visit(rootPid);
     return found;
 }
 
