@@ -50,6 +50,8 @@ const { values: options } = parseArgs({
 const ANDROID = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
     + "Chrome/120.0.0.0 Mobile Safari/537.36";
 const DEVICE_SCALE = 3;
+// The page's own narrowest width: a narrower phone gets a page this wide, scaled to the screen.
+const NARROWEST_PAGE = 414;
 const PORTRAIT = { width: 390, height: 844 };
 const LANDSCAPE = { width: 844, height: 390 };
 
@@ -157,7 +159,7 @@ class Phone {
         });
         page.on("pageerror", (error) => this.errors.push(`uncaught: ${error.message || error}`));
         await page.setUserAgent(ANDROID);
-        await this.turn(this.size);
+        await this.page.setViewport({ ...this.size, deviceScaleFactor: DEVICE_SCALE, isMobile: true, hasTouch: true });
         this.cdp = await page.createCDPSession();
         await this.cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
         // Where the page's focus goes, and whether it goes there within a tap or a key of the
@@ -180,9 +182,21 @@ class Phone {
         await page.goto(this.site.url);
     }
 
+    // Turning passes through pages of other sizes: the new screen under the old viewport (a
+    // turned 390-px phone is at first a 414 x 192 page), until the page has set the viewport for
+    // the new screen. What comes next is judged on the page as it settles: the page's width for
+    // this screen, two readings alike.
     async turn(size) {
         this.size = size;
         await this.page.setViewport({ ...size, deviceScaleFactor: DEVICE_SCALE, isMobile: true, hasTouch: true });
+        const width = Math.max(size.width, NARROWEST_PAGE);
+        let last = null;
+        await waitFor(`the page to settle at ${width} px wide after the turn to ${size.width} x ${size.height}`, async () => {
+            const now = await this.pageSize();
+            const settled = now.width === width && last && now.width === last.width && now.height === last.height;
+            last = now;
+            return settled;
+        }, 10000, 150);
     }
 
     // The page's size in CSS pixels.
