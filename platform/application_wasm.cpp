@@ -3,6 +3,7 @@
 
 #include "platform/accessibility_wasm.h"
 #include "platform/keyboard_wasm.h"
+#include "platform/pixelratio_wasm.h"
 #include "platform/placement_wasm.h"
 #include "platform/touch_wasm.h"
 
@@ -115,4 +116,5 @@ void Wasm::prepare(QApplication &app)
     installTouch();
     installKeyboard(app);
     installPlacement(app);
+    installPixelRatio(app);
 }

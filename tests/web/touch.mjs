@@ -20,6 +20,7 @@
 //     phone is turned while it shows, and turned back; the rules window dragged by its title bar by a finger, the
 //     history window left where it was;
 //   - a second finger and a cancelled touch leave no press behind;
+//   - upright, a pinch's zoom and back leaves the main window's picture whole;
 //   - the page's full screen control puts the page full screen and back;
 //   - the main window's close button by a tap ends the game;
 //   - on the narrowest phones (360 x 640) and a tablet (768 x 1024): the splash window whole, the
@@ -696,6 +697,41 @@ async function fingers(phone) {
     log(`${phone.name}: a second finger and a cancelled touch leave no press behind`);
 }
 
+// A pinch changes the page's scale, and with it the pixel ratio Qt draws the windows at: the main
+// window, which draws only its menu bar when the about window opens over the zoomed page and when
+// it closes, still shows its whole picture, at the zoom and back at the page's own scale. The page
+// is zoomed as a pinch leaves it (through the browser's page scale).
+async function pinch(phone) {
+    await mainAlone(phone, "the main window before a pinch");
+    const client = { x: MAIN.x + 1, y: MAIN.y + 1, width: MAIN.width - 2, height: MAIN.height - 2 };
+    const before = await phone.shot();
+    const scale = await phone.page.evaluate(() => visualViewport.scale);
+    const zoomTo = async (factor) => {
+        await phone.cdp.send("Emulation.setPageScaleFactor", { pageScaleFactor: factor });
+        await waitFor(`the page zoomed to ${factor.toFixed(3)}`,
+                      () => phone.page.evaluate((f) => Math.abs(visualViewport.scale - f) < 0.01, factor), 5000);
+    };
+    await zoomTo(1);
+    await menuItem(phone, HELP_MENU, 2);
+    await sleep(500);
+    await zoomTo(scale);
+    const page = await phone.pageSize();
+    const at = { x: Math.min(ABOUT.x, page.width - ABOUT.width), y: Math.min(ABOUT.y, page.height - ABOUT.height) };
+    await waitFor("the about window over the zoomed and unzoomed page", async () => {
+        const now = await phone.shot();
+        return !near(now.pixel(at.x + 5, at.y + ABOUT.height - 5), SCREEN, 8);
+    }, 10000);
+    await phone.tap(at.x + ABOUT_OK.x + ABOUT_OK.width / 2, at.y + ABOUT_OK.y + ABOUT_OK.height / 2);
+    let changed = Infinity;
+    await waitFor("the main window's whole picture after a pinch", async () => {
+        changed = changedPixels(before, await phone.shot(), client);
+        return changed < client.width * client.height / 100;
+    }, 10000).catch((error) => {
+        throw new Failure(`${error.message}: ${changed} of its ${client.width * client.height} pixels are not as before`);
+    });
+    log(`${phone.name}: a pinch to 1 and back to ${scale.toFixed(3)}: the main window whole (${changed} pixels changed)`);
+}
+
 async function fullscreen(phone) {
     const control = () => phone.page.evaluate(() => {
         const element = document.getElementById("fullscreen");
@@ -745,6 +781,8 @@ async function play(browser, site, name, size) {
         await history(phone);
         await about(phone, { turn: name === "portrait" });
         await fingers(phone);
+        if (name === "portrait")
+            await pinch(phone);
         await fullscreen(phone);
         await closeMain(phone);
         check(!phone.errors.length, `errors in the console:\n${phone.errors.join("\n")}`);
