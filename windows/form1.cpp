@@ -7,6 +7,7 @@
 #include "platform/captionframe.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
+#include "platform/pictures.h"
 #include "services/conversions.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -103,7 +104,10 @@ QLineEdit *hiddenTextBox(QWidget *container, const Design::Control &design)
 Form1::Form1(Runtime &runtime)
     : Form(runtime)
 {
-    Controls::setUpWindow(this, design::window);
+    // Its icon shows only with the window: it comes with the rest, in completeWindow().
+    Design::Window hiddenWindow = design::window;
+    hiddenWindow.icon = false;
+    Controls::setUpWindow(this, hiddenWindow);
     // The stores come first: the load handler writes the start time into them while the rest of
     // the window waits until the splash window is on the screen (completeWindow()). They move into
     // their containers then.
@@ -118,6 +122,8 @@ void Form1::completeWindow()
     if (complete)
         return;
     complete = true;
+
+    setWindowIcon(Pictures::applicationIcon());
 
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
