@@ -2,9 +2,12 @@
 #include "platform/runtime.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -141,6 +144,46 @@ void Runtime::bringForward(Form *form)
     form->setVisible(true);
     form->raise();
     form->activateWindow();
+}
+
+namespace {
+
+// Watches one window for its first paint, then hands the work to the event loop and goes.
+class FirstPaintWatch final : public QObject
+{
+public:
+    FirstPaintWatch(QWidget *window, QObject *context, std::function<void()> work)
+        : QObject(window)
+        , m_context(context)
+        , m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // The paint goes on to the window after this; its picture reaches the screen when
+            // the paint has ended, so the work waits for the event loop.
+            if (m_context)
+                QTimer::singleShot(0, m_context.data(), std::move(m_work));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void()> m_work;
+};
+
+} // namespace
+
+void Runtime::afterFirstPaint(QWidget *window, QObject *context, std::function<void()> work)
+{
+    new FirstPaintWatch(window, context, std::move(work));
 }
 
 int Runtime::loadedCount() const

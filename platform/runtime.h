@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class Runtime;
 
 // A window of the game. At most one of each class is loaded at a time; loading runs Form_Load(),
@@ -84,6 +86,10 @@ public:
     {
         return static_cast<T *>(m_loaded.value(&T::staticMetaObject).data());
     }
+
+    // Runs work once, in a turn of the event loop after the window's first paint, when what was
+    // painted has reached the screen; not at all if the window or context goes first.
+    static void afterFirstPaint(QWidget *window, QObject *context, std::function<void()> work);
 
     bool isLoaded(const Form *form) const;
     int loadedCount() const;

@@ -92,7 +92,7 @@ void TestAccessibility::initTestCase()
 void TestAccessibility::init()
 {
     fixture.start();
-    form1 = runtime->load<Form1>();
+    form1 = loadMainWindow<Form1>(*runtime);
     events.clear();
 }
 

@@ -65,7 +65,7 @@ void TestHighDpi::initTestCase()
 
 void TestHighDpi::layoutKeepsItsLogicalPixels()
 {
-    Form1 *form1 = runtime->load<Form1>();
+    Form1 *form1 = loadMainWindow<Form1>(*runtime);
     auto *clientArea = form1->findChild<QWidget *>(QStringLiteral("clientArea"));
     QVERIFY(clientArea);
     QCOMPARE(QRect(clientArea->mapTo(form1, QPoint(0, 0)) + form1->geometry().topLeft(), clientArea->size()),
@@ -76,7 +76,7 @@ void TestHighDpi::layoutKeepsItsLogicalPixels()
 
 void TestHighDpi::textIsDrawnAtTheScreensResolution()
 {
-    Form1 *form1 = runtime->load<Form1>();
+    Form1 *form1 = loadMainWindow<Form1>(*runtime);
     auto *label7 = form1->findChild<QLabel *>(QStringLiteral("Label7"));
     const QPixmap shot = label7->grab();
     QCOMPARE(shot.devicePixelRatio(), 2.0);

@@ -58,7 +58,7 @@ void TestMainWindowDesign::clientAreaUnderTheMenuBar()
 
 void TestMainWindowDesign::windowCannotBeResizedOrMaximised()
 {
-    form1 = runtime->load<Form1>();
+    form1 = loadMainWindow<Form1>(*runtime);
     const Qt::WindowFlags flags = form1->windowFlags();
     QCOMPARE(form1->windowType(), Qt::Window); // a task-bar button of its own, no tool window
     QVERIFY(flags.testFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -89,7 +89,7 @@ void TestMainWindowDesign::crosshairOnlyOnTheWindowBackground()
 {
     QFETCH(QString, where);
     QFETCH(int, shape);
-    form1 = runtime->load<Form1>();
+    form1 = loadMainWindow<Form1>(*runtime);
     const QWidget *client = control<CaptionFrame>("Frame1")->parentWidget();
     const int menuHeight = client->y();
     // Points of the window, in its own coordinates.
@@ -167,7 +167,7 @@ void TestMainWindowDesign::captionsFitTheirControls()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    form1 = runtime->load<Form1>();
+    form1 = loadMainWindow<Form1>(*runtime);
     form1->ensurePolished();
 
     if (auto *frame = form1->findChild<CaptionFrame *>(name)) {
@@ -206,7 +206,7 @@ void TestMainWindowDesign::everySayingFitsTheSayingField()
 {
     QFETCH(int, row);
     if (!form1)
-        form1 = runtime->load<Form1>();
+        form1 = loadMainWindow<Form1>(*runtime);
     form1->setLabel7(Sayings::row(row));
     const QLabel *label7 = control<QLabel>("Label7");
     const TextInk ink = inkOf(*label7);
@@ -220,7 +220,7 @@ void TestMainWindowDesign::fitMeasureAgreesWithWhatTheLabelPaints()
 {
     // The measure of the fit tests against a label's own painting: in a label tall and wide
     // enough to cut nothing, the painted pixels lie inside the measured ink and reach its bottom.
-    form1 = runtime->load<Form1>();
+    form1 = loadMainWindow<Form1>(*runtime);
     const QLabel *label7 = control<QLabel>("Label7");
     for (const QString &text : {label7Design, Sayings::row(93), Sayings::row(49)}) {
         QLabel twin;

@@ -144,7 +144,7 @@ void TestMainWindowMenus::informationWindowsOnePerClass()
 
 void TestMainWindowMenus::menusAsThePlayerSeesThem()
 {
-    form1 = runtime->load<Form1>();
+    form1 = loadMainWindow<Form1>(*runtime);
     auto *bar = form1->findChild<QMenuBar *>();
     QVERIFY(bar);
     QVERIFY(!bar->isNativeMenuBar());

@@ -21,6 +21,7 @@ private slots:
     void startUpShowsOnlyTheSplashWindow_data();
     void startUpShowsOnlyTheSplashWindow();
     void startTimeIsTakenAfterTheSplashWindowOpens();
+    void mainWindowStaysHiddenBehindTheSplashWindow();
 };
 
 void TestMainWindowStartUp::startUpShowsOnlyTheSplashWindow_data()
@@ -93,6 +94,37 @@ void TestMainWindowStartUp::startTimeIsTakenAfterTheSplashWindowOpens()
     watching.splashShown = [&watched] { return watched.loaded<Form3>() && watched.loaded<Form3>()->isVisible(); };
     watched.load<Form1>();
     QCOMPARE(watching.readings, QStringList{"after the splash"});
+}
+
+// The main window is made complete behind the splash window, once that is on the screen: it stays
+// hidden and keeps the start time, its stores stay hidden, and the splash window stays the only
+// window shown.
+void TestMainWindowStartUp::mainWindowStaysHiddenBehindTheSplashWindow()
+{
+    clock.hours << 7;
+    clock.minutes << 5;
+    clock.seconds << 9;
+
+    form1 = loadMainWindow<Form1>(*runtime);
+    QTest::qWait(50);
+
+    QVERIFY(!form1->isVisible());
+    Form3 *splash = runtime->loaded<Form3>();
+    QVERIFY(splash && splash->isVisible());
+    QCOMPARE(runtime->loadedCount(), 2);
+    QCOMPARE(clock.readings, 1);
+    const QStringList held{control<QLineEdit>("Text2")->text(), control<QLineEdit>("Text3")->text(),
+                           control<QLineEdit>("Text4")->text()};
+    QCOMPARE(held, (QStringList{"7", "5", "9"}));
+    QCOMPARE(control<QLineEdit>("Text1")->text(), QStringLiteral("0"));
+    for (const char *hidden : {"Text1", "Text2", "Text3", "Text4"})
+        QVERIFY2(!control<QLineEdit>(hidden)->isVisibleTo(form1), hidden);
+    QWidgetList shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            shown << window;
+    }
+    QCOMPARE(shown, QWidgetList{splash});
 }
 
 QTEST_MAIN(TestMainWindowStartUp)

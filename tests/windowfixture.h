@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenuBar>
+#include <QTest>
 #include <QWidget>
 
 #include <cstdio>
@@ -32,6 +34,20 @@ T *control(const QWidget *window, const char *name)
         std::abort();
     }
     return found;
+}
+
+// The main window as the start-up leaves it once the splash window is on the screen: loaded and
+// hidden, and complete, since it makes its menus and fields behind the splash window once that has
+// been painted.
+template<class Main>
+Main *loadMainWindow(Runtime &runtime)
+{
+    Main *main = runtime.load<Main>();
+    if (!QTest::qWaitFor([main] { return main->template findChild<QMenuBar *>() != nullptr; })) {
+        std::fprintf(stderr, "the main window was not completed behind the splash window\n");
+        std::abort();
+    }
+    return main;
 }
 
 // The services and the runtime of one test function: start() in init(), stop() in cleanup().

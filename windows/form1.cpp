@@ -7,6 +7,7 @@
 #include "platform/captionframe.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
+#include "platform/pictures.h"
 #include "services/conversions.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -103,7 +104,26 @@ QLineEdit *hiddenTextBox(QWidget *container, const Design::Control &design)
 Form1::Form1(Runtime &runtime)
     : Form(runtime)
 {
-    Controls::setUpWindow(this, design::window);
+    // Its icon shows only with the window: it comes with the rest, in completeWindow().
+    Design::Window hiddenWindow = design::window;
+    hiddenWindow.icon = false;
+    Controls::setUpWindow(this, hiddenWindow);
+    // The stores come first: the load handler writes the start time into them while the rest of
+    // the window waits until the splash window is on the screen (completeWindow()). They move into
+    // their containers then.
+    Text1 = hiddenTextBox(this, design::Text1);
+    Text2 = hiddenTextBox(this, design::Text2);
+    Text3 = hiddenTextBox(this, design::Text3);
+    Text4 = hiddenTextBox(this, design::Text4);
+}
+
+void Form1::completeWindow()
+{
+    if (complete)
+        return;
+    complete = true;
+
+    setWindowIcon(Pictures::applicationIcon());
 
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
@@ -145,10 +165,10 @@ Form1::Form1(Runtime &runtime)
     Label3->setBuddy(Label2);
     Label6->setBuddy(Label1);
 
-    Text1 = hiddenTextBox(clientArea, design::Text1);
-    Text2 = hiddenTextBox(Frame2, design::Text2);
-    Text3 = hiddenTextBox(Frame2, design::Text3);
-    Text4 = hiddenTextBox(Frame2, design::Text4);
+    // Moved, they stay hidden.
+    Text1->setParent(clientArea);
+    for (QLineEdit *box : {Text2, Text3, Text4})
+        box->setParent(Frame2);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -187,35 +207,54 @@ void Form1::setText1(const QString &text)
     Text1->setText(text);
 }
 
+void Form1::setVisible(bool visible)
+{
+    // Shown only complete, whenever it comes to that.
+    if (visible)
+        completeWindow();
+    Form::setVisible(visible);
+}
+
 void Form1::setLabel5(const QString &caption)
 {
+    completeWindow();
     Label5->setText(caption);
 }
 
 void Form1::setLabel1(const QString &caption)
 {
+    completeWindow();
     Label1->setText(caption);
 }
 
 void Form1::setLabel2(const QString &caption)
 {
+    completeWindow();
     Label2->setText(caption);
 }
 
 void Form1::setLabel7(const QString &caption)
 {
+    completeWindow();
     Label7->setText(caption);
 }
 
 void Form1::Form_Load()
 {
     setVisible(false);
-    runtime.show<Form3>();
+    Form3 *splash = runtime.show<Form3>();
     // One reading of the clock for all three components, so that they name the same moment.
     const QTime now = runtime.clock().timeOfDay();
     Text2->setText(numberToText(now.hour()));
     Text3->setText(numberToText(now.minute()));
     Text4->setText(numberToText(now.second()));
+    // The rest of this window is made behind the splash window once its first picture is on the
+    // screen, so that the player sees it sooner; nothing shows this window before then but the
+    // hand-off, which completes it first.
+    if (splash)
+        Runtime::afterFirstPaint(splash, this, [this] { completeWindow(); });
+    else
+        completeWindow();
 }
 
 void Form1::New_game_Click()

@@ -28,10 +28,16 @@ public:
     void setLabel2(const QString &caption) override;
     void setLabel7(const QString &caption) override;
 
+    void setVisible(bool visible) override;
+
 protected:
     void Form_Load() override;
 
 private:
+    // Everything but the stores of the start time and the win count: the menus, the frames and
+    // their display fields, and the window's size. Once.
+    void completeWindow();
+
     void New_game_Click();
     void Exit_Click();
     void help_Click();
@@ -66,4 +72,6 @@ private:
     QLineEdit *Text2;
     QLineEdit *Text3;
     QLineEdit *Text4;
+
+    bool complete = false;
 };
