@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The page around the game: loads the program into the canvas with Qt's loader (qtloader.js),
 // shows the download's progress, says so when the browser cannot run the game, keeps the game's
-// keys from the browser, says when the game is over and offers to start it again, and registers
-// the service worker that keeps the game playable offline. On a phone it scales the page so that
-// the widest window fits, and on a touch screen it offers full screen.
+// keys from the browser, says when the game is over and offers to start it again, and keeps the
+// game playable offline: once the game runs, it puts what the page fetched into the offline copy
+// and registers the service worker that serves it. On a phone it scales the page so that the
+// widest window fits, and on a touch screen it offers full screen. The page's start (index.html)
+// fetches and runs it.
 "use strict";
 
 (function () {
     const PROGRAM = "brambulya";
+    // The offline copy's cache, named after this build (as the service worker names it), and the
+    // SHA-256 of the page's markup (index.html); the build writes both in.
+    const CACHE = "@BRAMBULYA_CACHE_NAME@";
+    const PAGE_SHA256 = "@BRAMBULYA_PAGE_SHA256@";
+    // What the page's start kept of a first visit (index.html), or nothing.
+    const start = window.brambulyaStart || { fetch: window.fetch.bind(window), showLinks() {}, kept: null, markup: null };
 
     const canvas = document.getElementById("screen");
     const card = document.getElementById("card");
@@ -119,17 +127,126 @@
     });
 
     // Offline after the first visit, where the page is served over HTTP(S) (a service worker
-    // needs it; a page opened from a file or in a sandboxed frame plays online only). It is
-    // registered once the game runs, so that its copy of the files does not slow the first start.
+    // needs it; a page opened from a file or in a sandboxed frame plays online only). Nothing of
+    // it happens before the game runs and has drawn its first frames, so that the first start is
+    // not slowed. Then what the page fetched at a first visit goes into this build's cache, and
+    // the service worker is registered: its install fetches only what the cache does not hold yet.
+    // A start that failed keeps nothing.
+    let copyStarted = false;
+    function keepOffline() {
+        if (copyStarted)
+            return;
+        copyStarted = true;
+        const later = window.requestIdleCallback ? function (callback) {
+            window.requestIdleCallback(callback, { timeout: 3000 });
+        } : function (callback) {
+            setTimeout(callback, 500);
+        };
+        requestAnimationFrame(function () {
+            requestAnimationFrame(function () {
+                later(function () {
+                    keepCopy().then(registerWorker);
+                });
+            });
+        });
+    }
+
+    // Nothing kept, the icons and the manifest asked for from the server: after a failed start.
+    function dropCopy() {
+        const kept = start.kept;
+        start.kept = null;
+        if (kept)
+            for (const response of kept.values())
+                if (response.body)
+                    response.body.cancel().catch(function () {});
+        start.showLinks();
+    }
+
+    function hex(digest) {
+        return Array.from(new Uint8Array(digest), function (byte) {
+            return byte.toString(16).padStart(2, "0");
+        }).join("");
+    }
+
+    // The page's markup for the copy, as a response, if it is exactly the file: the markup the
+    // page's start read (the page at the site's root or as index.html), else the file itself,
+    // from the browser's cache where the server lets it keep it. Nothing if neither is the file
+    // (something changed the page before its start read it, or the server gives another page now).
+    function pageResponse(root) {
+        const path = location.pathname;
+        const atRoot = path === root.pathname || path === root.pathname + "index.html";
+        const read = atRoot && start.markup !== null ? Promise.resolve(new TextEncoder().encode(start.markup)) : Promise.reject(null);
+        function exact(bytes) {
+            return crypto.subtle.digest("SHA-256", bytes).then(function (digest) {
+                if (hex(digest) !== PAGE_SHA256)
+                    throw null;
+                return new Response(bytes, { headers: { "Content-Type": "text/html; charset=utf-8" } });
+            });
+        }
+        return read.then(exact).catch(function () {
+            return start.fetch(root.href, { cache: "force-cache" }).then(function (response) {
+                return response.ok ? response.arrayBuffer() : Promise.reject(null);
+            }).then(exact);
+        }).catch(function () {
+            return null;
+        });
+    }
+
+    function keepCopy() {
+        const kept = start.kept;
+        start.kept = null;
+        if (!kept)
+            return Promise.resolve();
+        const root = new URL("./", location.href);
+        return Promise.all([caches.open(CACHE), pageResponse(root)]).then(function ([cache, page]) {
+            if (page)
+                kept.set(root.href, page);
+            let done = Promise.resolve();
+            for (const [url, response] of kept) {
+                done = done.then(function () {
+                    return cache.match(url);
+                }).then(function (held) {
+                    if (!held)
+                        return cache.put(url, response);
+                    if (response.body)
+                        response.body.cancel().catch(function () {});
+                    return null;
+                });
+            }
+            return done;
+        }).catch(function (error) {
+            console.info("Игра не сохранена для игры без сети: " + error.message);
+        });
+    }
+
     let workerRegistered = false;
     function registerWorker() {
-        if (workerRegistered || !("serviceWorker" in navigator)
-            || (location.protocol !== "https:" && location.protocol !== "http:"))
+        let workers = null;
+        try {
+            if ("serviceWorker" in navigator && (location.protocol === "https:" || location.protocol === "http:"))
+                workers = navigator.serviceWorker;
+        } catch (error) {
+            // a sandboxed frame
+        }
+        if (workerRegistered || !workers) {
+            start.showLinks();
             return;
+        }
         workerRegistered = true;
-        navigator.serviceWorker.register("sw.js").catch(function (error) {
+        // The icons and the manifest are asked for once the worker serves the page, from its copy.
+        workers.register("sw.js").then(function () {
+            return workers.ready;
+        }).then(function () {
+            if (workers.controller)
+                return null;
+            return new Promise(function (resolve) {
+                workers.addEventListener("controllerchange", resolve, { once: true });
+                // A page the worker does not take (a reload that bypassed it) asks the server.
+                setTimeout(resolve, 3000);
+            });
+        }).catch(function (error) {
             console.info("Игра будет работать только при подключении к сети: " + error.message);
-        });
+        }).then(start.showLinks);
     }
 
     function megabytes(bytes) {
@@ -258,12 +375,15 @@
         if (ended)
             return;
         ended = true;
+        if (!copyStarted)
+            dropCopy();
         if (detail)
             console.warn("Игра остановлена: " + detail);
         showCard("Игра остановилась из-за ошибки. Её можно запустить снова.", true);
     }
 
     function unsupported(what) {
+        dropCopy();
         showCard("Эту игру нельзя запустить в вашем браузере: " + what
                  + " Откройте её в современном браузере (Chrome, Firefox, Edge, Safari).", false);
     }
@@ -292,10 +412,12 @@
             text = FILES_DAMAGED;
         }
         console.warn("Игра не загрузилась: " + detail);
+        dropCopy();
         showCard(text, false);
     }
 
     if (typeof QtLoader !== "function") {
+        dropCopy();
         showCard(NETWORK_FAILED, false);
         return;
     }
@@ -316,7 +438,7 @@
             canvas.style.display = "block";
             canvas.focus();
             showFullscreenButton();
-            registerWorker();
+            keepOffline();
         },
         showError: loadFailed,
         showExit: function (crashed, exitCode) {
