@@ -6,8 +6,8 @@
 //   2. the splash window's Timer1 ticks a second, against a bare 1 ms timer drawing into an image;
 //   3. the page's CPU in ten seconds of idle main window after the hand-off;
 //   4. the bytes a player downloads, raw and as a server would send them gzip'd or brotli'd;
-//   5. the bytes a first visit takes over the network, the service worker's copy included, from a
-//      server that forbids the browser's cache and from one with ordinary headers.
+//   5. the bytes a first visit takes over the network, the offline copy included, from a server
+//      that forbids the browser's cache and from one with ordinary headers.
 //   node web.mjs --site DIR --programs DIR --modules DIR [--runs N] [--screenshot FILE]
 // With --screenshot the page of the idle main window is kept as a PNG, to see that it was.
 // DIR of --site: the game's site folder; of --programs: where the bench programs' .js and .wasm
@@ -311,9 +311,9 @@ async function idleCpu(site) {
 // What a player's browser fetches on a first visit, as the server saw it, from a server that sends
 // the given caching headers (tests/web/server.mjs: "no-store", a host that forbids the browser's
 // cache, or "ordinary", Last-Modified and no Cache-Control): the page's own requests up to the
-// splash window and a few seconds more (the service worker keeps its copy for offline play and
-// completes it once the game runs), and what the server sent: the responses by file and their
-// bytes.
+// splash window and a few seconds more (once the game runs the page puts what it fetched into the
+// offline copy, and the service worker fetches the files the copy still lacks), and what the
+// server sent: the responses by file and their bytes.
 async function downloads(site, caching) {
     const server = await serve(site, { caching });
     const browser = await startBrowser();
@@ -472,8 +472,8 @@ async function main() {
         const bare = sizes(options.programs, ["/bench_firstpaint.wasm", "/bench_firstpaint.js"]);
         console.log(`   for reference, the bare window's program (.wasm and .js): ${line(bare)}`);
 
-        // 5. The first visit over the network, the service worker's copy included, under both kinds
-        // of headers: each file once.
+        // 5. The first visit over the network, the offline copy included, under both kinds of
+        // headers: each file once (a revalidation answered "not modified" counts as a second time).
         for (const [caching, described] of [["no-store", "Cache-Control: no-store"], ["ordinary", "Last-Modified, no Cache-Control"]]) {
             const visit = caching === "ordinary" ? fetched : await downloads(gameSite, caching);
             let bytes = 0, responses = 0, fileBytes = 0;
