@@ -4,7 +4,7 @@
 # among them the page's script as it stands before the name is written in. The worker gets the list
 # of files to keep, FILES; the page's script the SHA-256 of the page's markup, PAGE, so that it can
 # tell the markup it read for the exact file.
-#   cmake -DWORKER=sw.js.in -DSCRIPT=page.js -DPAGE=index.html -DSITE=site -DPREFIX=brambulya-4.3.0
+#   cmake -DWORKER=sw.js.in -DSCRIPT=page.js.in -DPAGE=index.html -DSITE=site -DPREFIX=brambulya-4.3.0
 #         -DHASHED=a;b;... -DFILES=./;page.js;... -P serviceworker.cmake
 set(digests "")
 foreach(file IN LISTS HASHED)
