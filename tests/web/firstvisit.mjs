@@ -6,10 +6,12 @@
 // the server gone, the page reloaded starts the game from that copy, its card's icon too. Also:
 // a page changed before its start read it (as a browser extension may) still gets the exact
 // file into the copy, and a start that fails (the program missing, its download broken off)
-// keeps nothing and registers no worker.
+// keeps nothing and registers no worker; an older build's file in the browser's own cache is not
+// what the page runs and keeps.
 //   node firstvisit.mjs --site DIR --modules DIR
 import { createHash } from "node:crypto";
-import { readFileSync, statSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync, utimesSync, writeFileSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { parseArgs } from "node:util";
 
@@ -187,6 +189,53 @@ async function failedStart(puppeteer, { name, set }) {
     }
 }
 
+// A first visit where the browser's own cache still holds an older build's file under the same
+// name, fresh by its age (from an earlier visit whose worker and copy have gone since): the page
+// runs and keeps the server's file of this build, not the older one.
+async function olderFileCached(puppeteer) {
+    const older = mkdtempSync(path.join(os.tmpdir(), "brambulya-older-"));
+    const site = await serve(older, { caching: "ordinary" });
+    const browser = await launch(puppeteer, "chromium");
+    try {
+        for (const name of readdirSync(options.site))
+            if (name !== "brambulya.js")
+                symlinkSync(path.resolve(options.site, name), path.join(older, name));
+        const olderProgram = path.join(older, "brambulya.js");
+        writeFileSync(olderProgram, `${readFileSync(path.join(options.site, "brambulya.js"), "utf8")}\n// an older build\n`);
+        const twoHoursAgo = new Date(Date.now() - 2 * 3600 * 1000);
+        utimesSync(olderProgram, twoHoursAgo, twoHoursAgo);
+        check(statSync(siteFile("brambulya.js")).mtimeMs > twoHoursAgo.getTime(), "the site's brambulya.js is older than two hours");
+
+        const page = await browser.newPage();
+        await page.goto(site.url);
+        await splashShows(page);
+        await waitFor("the older build's copy", () => page.evaluate(copyDigests, ["brambulya.js"]), 60000, 500);
+        await page.evaluate(async () => {
+            for (const registration of await navigator.serviceWorker.getRegistrations())
+                await registration.unregister();
+            for (const name of await caches.keys())
+                await caches.delete(name);
+        });
+        await page.close();
+
+        site.root = path.resolve(options.site);
+        const sentBefore = site.sent.get("/brambulya.js")?.responses || 0;
+        const next = await browser.newPage();
+        await next.goto(site.url);
+        await splashShows(next);
+        const digests = await waitFor("the copy of the game's files", () => next.evaluate(copyDigests, START), 60000, 500);
+        check((site.sent.get("/brambulya.js")?.responses || 0) > sentBefore,
+              "the page took brambulya.js from the browser's cache without asking the server");
+        for (const file of START)
+            check(digests[file] === sha256(siteFile(file)), `the copy's ${file} is not the site's file`);
+        log("an older build's brambulya.js in the browser's cache: the page ran and kept the server's");
+    } finally {
+        await browser.close();
+        await site.close().catch(() => {});
+        rmSync(older, { recursive: true, force: true });
+    }
+}
+
 async function main() {
     check(options.site && options.modules, "usage: firstvisit.mjs --site DIR --modules DIR");
     const puppeteer = loadPuppeteer(options.modules);
@@ -194,6 +243,7 @@ async function main() {
         await firstVisit(puppeteer, visit);
     for (const failure of FAILURES)
         await failedStart(puppeteer, failure);
+    await olderFileCached(puppeteer);
 }
 
 main().then(() => {
