@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The web edition's benchmark, run by bench/web.sh: the game's page in headless Chromium side by
 // side with floor pages, the same page with a floor program built with the same Qt and flags in
-// the game's place. Prints four figures with their targets:
+// the game's place. Prints five figures with their targets:
 //   1. start of navigation to the splash window's first frame, against a bare window of its size;
 //   2. the splash window's Timer1 ticks a second, against a bare 1 ms timer drawing into an image;
 //   3. the page's CPU in ten seconds of idle main window after the hand-off;
-//   4. the bytes a player downloads, raw and as a server would send them gzip'd or brotli'd.
+//   4. the bytes a player downloads, raw and as a server would send them gzip'd or brotli'd;
+//   5. the bytes a first visit takes over the network, the offline copy included, from a server
+//      that forbids the browser's cache and from one with ordinary headers.
 //   node web.mjs --site DIR --programs DIR --modules DIR [--runs N] [--screenshot FILE]
 // With --screenshot the page of the idle main window is kept as a PNG, to see that it was.
 // DIR of --site: the game's site folder; of --programs: where the bench programs' .js and .wasm
@@ -306,11 +308,14 @@ async function idleCpu(site) {
     }
 }
 
-// What a player's browser fetches on a first visit, as the server saw it: the page's own requests
-// up to the idle main window, and those of the service worker as it keeps its copy for offline
-// play. Sizes raw and compressed as a server would send them (gzip -9, brotli at its best).
-async function downloads(site) {
-    const server = await serve(site);
+// What a player's browser fetches on a first visit, as the server saw it, from a server that sends
+// the given caching headers (tests/web/server.mjs: "no-store", a host that forbids the browser's
+// cache, or "ordinary", Last-Modified and no Cache-Control): the page's own requests up to the
+// splash window and a few seconds more (once the game runs the page puts what it fetched into the
+// offline copy, and the service worker fetches the files the copy still lacks), and what the
+// server sent: the responses by file and their bytes.
+async function downloads(site, caching) {
+    const server = await serve(site, { caching });
     const browser = await startBrowser();
     try {
         const page = await browser.newPage();
@@ -320,9 +325,8 @@ async function downloads(site) {
         await page.evaluateOnNewDocument(watchFirstFrame, absolute);
         await page.goto(server.url, { waitUntil: "load" });
         await page.waitForFunction(() => window.benchFirstFrame !== undefined, { timeout: 60000, polling: 100 });
-        // The service worker, registered once the game runs, copies the files it keeps.
         await sleep(5000);
-        return { page: pageRequests, all: [...server.requests] };
+        return { page: pageRequests, all: [...server.requests], sent: new Map(server.sent) };
     } finally {
         await browser.close();
         await server.close();
@@ -456,9 +460,8 @@ async function main() {
                     + `the renderer's main-thread tasks (Chrome's metrics) ${idle.mainThread.toFixed(2)} %`);
 
         // 4. Bytes.
-        const fetched = await downloads(gameSite);
+        const fetched = await downloads(gameSite, "ordinary");
         const pageFiles = sizes(gameSite, fetched.page);
-        const allFiles = sizes(gameSite, fetched.all);
         const line = (files, counted) => `${(total(files, "raw", counted) / MIB).toFixed(2)} MiB raw, `
             + `${(total(files, "gzip", counted) / MIB).toFixed(2)} MiB gzip, ${(total(files, "brotli", counted) / MIB).toFixed(2)} MiB brotli`;
         const gzipAll = total(pageFiles, "gzip");
@@ -468,8 +471,26 @@ async function main() {
             console.log(`   ${name}: ${file.raw} raw, ${file.gzip} gzip, ${file.brotli} brotli`);
         const bare = sizes(options.programs, ["/bench_firstpaint.wasm", "/bench_firstpaint.js"]);
         console.log(`   for reference, the bare window's program (.wasm and .js): ${line(bare)}`);
-        console.log(`   with the service worker's offline copy, the first visit fetches ${line(allFiles, (file) => file.times)} `
-                    + `(${fetched.all.length} requests)`);
+
+        // 5. The first visit over the network, the offline copy included, under both kinds of
+        // headers: each file once (a revalidation answered "not modified" counts as a second time).
+        for (const [caching, described] of [["no-store", "Cache-Control: no-store"], ["ordinary", "Last-Modified, no Cache-Control"]]) {
+            const visit = caching === "ordinary" ? fetched : await downloads(gameSite, caching);
+            let bytes = 0, responses = 0, fileBytes = 0;
+            const twice = [];
+            for (const [name, file] of visit.sent) {
+                bytes += file.bytes;
+                responses += file.responses;
+                const [sized] = sizes(gameSite, [name]).values();
+                fileBytes += sized ? sized.raw : 0;
+                if (file.responses > 1)
+                    twice.push(`${name} ${file.responses} times`);
+            }
+            const once = !twice.length && bytes === fileBytes;
+            console.log(`5. First visit under ${described}: ${(bytes / MIB).toFixed(2)} MiB sent in ${responses} responses `
+                        + `for ${visit.sent.size} files of ${(fileBytes / MIB).toFixed(2)} MiB, the offline copy included `
+                        + `(target: each file once) ${verdict(once)}${twice.length ? `: ${twice.join(", ")}` : ""}`);
+        }
         console.log(`Load average ${os.loadavg()[0].toFixed(1)} at the end (more than a few: the figures are of a busy machine)`);
     } finally {
         rmSync(scratch, { recursive: true, force: true });

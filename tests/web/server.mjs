@@ -18,17 +18,32 @@ const TYPES = {
     ".css": "text/css; charset=utf-8",
 };
 
-// Serves root; resolves to { url, root, close(), requests, slow, missing, pageWithScripts() } where
-// requests lists the paths asked for, root may be changed to serve another folder (another build)
-// at the same address, a path ending in missing is not found and one ending in brokenOff breaks
-// off halfway, its connection dropped;
+// The caching headers a host may send: "no-cache" (revalidate each time, with nothing to
+// revalidate against), "no-store" (a host that forbids the browser's cache) and "ordinary" (as
+// Python's server: Last-Modified and no Cache-Control, an If-Modified-Since answered with 304).
+const CACHING = ["no-cache", "no-store", "ordinary"];
+
+// Serves root with the given caching headers; resolves to { url, root, close(), requests, sent,
+// slow, missing, pageWithScripts() } where requests lists the paths asked for, sent counts by path
+// the responses and the bytes of their bodies sent in full, root may be changed to serve another
+// folder (another build) at the same address, a path ending in missing is not found and one ending
+// in brokenOff breaks off halfway, its connection dropped;
 // while slow is set, the program (.wasm) comes in slices of 256 KiB every 50 ms, some 5 MB a
 // second, as over a slow line. pageWithScripts(scripts) gives the address of the site's page with
 // these scripts run first, before the page's own (for a browser that cannot add scripts to a new
 // document itself): a new address each time, beside index.html, which the service worker does not
 // know yet and so fetches.
-export async function serve(root) {
+export async function serve(root, { caching = "no-cache" } = {}) {
+    if (!CACHING.includes(caching))
+        throw new Error(`unknown caching ${caching}`);
     const requests = [];
+    const sent = new Map();
+    const count = (pathname, bytes) => {
+        const file = sent.get(pathname) || { responses: 0, bytes: 0 };
+        file.responses += 1;
+        file.bytes += bytes;
+        sent.set(pathname, file);
+    };
     const sockets = new Set();
     const pages = new Map();
     const site = { slow: false, missing: null, brokenOff: null, root: path.resolve(root) };
@@ -57,11 +72,22 @@ export async function serve(root) {
                 file = path.join(file, "index.html");
                 stat = await fs.stat(file);
             }
-            response.writeHead(200, {
-                "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                "Content-Length": stat.size,
-                "Cache-Control": "no-cache",
-            });
+            const headers = { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" };
+            if (caching === "ordinary") {
+                const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+                headers["Last-Modified"] = modified.toUTCString();
+                const since = Date.parse(request.headers["if-modified-since"] || "");
+                if (since >= modified.getTime()) {
+                    count(url.pathname, 0);
+                    response.writeHead(304, headers).end();
+                    return;
+                }
+            } else {
+                headers["Cache-Control"] = caching;
+            }
+            response.writeHead(200, { ...headers, "Content-Length": stat.size });
+            if (request.method !== "HEAD")
+                response.on("finish", () => count(url.pathname, stat.size));
             if (request.method === "HEAD") {
                 response.end();
             } else if (site.brokenOff && url.pathname.endsWith(site.brokenOff)) {
@@ -90,6 +116,7 @@ export async function serve(root) {
     return Object.assign(site, {
         url: `http://127.0.0.1:${server.address().port}/`,
         requests,
+        sent,
         pageWithScripts(scripts) {
             const name = `/page-${pages.size + 1}.html`;
             pages.set(name, [...scripts]);
