@@ -246,7 +246,7 @@ def activate(wid):
     elif focused() != wid:
         x, y, width, _ = geometry(wid)
         click(x + width // 2, y + FIXED_FRAME + 6)
-        wait_for("the window %d to take the keyboard" % wid, lambda: focused() == wid, timeout=5)
+        wait_for("the window %d to take the keyboard" % wid, lambda: focused() == wid)
 
 
 def drag_aside(wid, x, y):
@@ -263,7 +263,7 @@ def drag_aside(wid, x, y):
             str(top + grip[1] + (y - top) * step // 10))
         time.sleep(0.03)
     run("xdotool", "mouseup", "1")
-    wait_for("the window %d to move" % wid, lambda: geometry(wid)[:2] == (x, y), timeout=5)
+    wait_for("the window %d to move" % wid, lambda: geometry(wid)[:2] == (x, y))
 
 
 def key(wid, *keys):
