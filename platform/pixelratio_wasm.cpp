@@ -62,12 +62,14 @@ void redrawAtRatio(QWidget *window)
         const QImage last = *image;
         const QSize size = store->size();
         store->resize(QSize(size.width(), size.height() + 1));
+        // The whole new image, its extra row too, so that nothing of it is undefined meanwhile.
+        const QRect whole(QPoint(), store->size());
         QPainter painter(image);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QRect(QPoint(), size), last);
+        painter.drawImage(whole, last);
         painter.end();
-        platform->flush(window->windowHandle(), QRegion(QRect(QPoint(), size)), QPoint());
+        platform->flush(window->windowHandle(), QRegion(whole), QPoint());
     }
     window->update();
 }
