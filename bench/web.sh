@@ -11,12 +11,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/web.sh qt
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs=${BRAMBULYA_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
-cmake --preset web -B build/web-bench -DBRAMBULYA_BENCH=ON -DBRAMBULYA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/web-bench --parallel "$jobs" \
-    --target brambulya_site bench_splash bench_firstpaint bench_timer bench_timer_shown bench_webstartup >/dev/null
-command -v chromium >/dev/null || { echo "chromium is missing (scripts/setup-debian.sh web installs it)" >&2; exit 1; }
-modules=$(tests/web/modules.sh)
-exec node bench/web.mjs --site build/web-bench/site --programs build/web-bench/bench --modules "$modules" "$@"
+. bench/webbuild.sh
+web_bench_build bench_splash bench_firstpaint bench_timer bench_timer_shown bench_webstartup
+exec node bench/web.mjs --site build/web-bench/site --programs build/web-bench/bench --modules "$web_bench_modules" "$@"

@@ -12,12 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/web.sh qt
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs=${BRAMBULYA_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
-cmake --preset web -B build/web-bench -DBRAMBULYA_BENCH=ON -DBRAMBULYA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/web-bench --parallel "$jobs" --target brambulya_site bench_websoak >/dev/null
-command -v chromium >/dev/null || { echo "chromium is missing (scripts/setup-debian.sh web installs it)" >&2; exit 1; }
-modules=$(tests/web/modules.sh)
+. bench/webbuild.sh
+web_bench_build bench_websoak
 exec node bench/websoak.mjs --site build/web-bench/site --program build/web-bench/bench/bench_websoak \
-    --modules "$modules" "$@"
+    --modules "$web_bench_modules" "$@"
