@@ -160,7 +160,7 @@ class Phone {
         });
         page.on("pageerror", (error) => this.errors.push(`uncaught: ${error.message || error}`));
         await page.setUserAgent(ANDROID);
-        await this.page.setViewport({ ...this.size, deviceScaleFactor: DEVICE_SCALE, isMobile: true, hasTouch: true });
+        await this.emulateScreen(this.size);
         this.cdp = await page.createCDPSession();
         await this.cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
         // Where the page's focus goes, and whether it goes there within a tap or a key of the
@@ -183,13 +183,18 @@ class Phone {
         await page.goto(this.site.url);
     }
 
+    // The phone's screen at this size: its pixel ratio, a mobile page, touch.
+    async emulateScreen(size) {
+        await this.page.setViewport({ ...size, deviceScaleFactor: DEVICE_SCALE, isMobile: true, hasTouch: true });
+    }
+
     // Turning passes through pages of other sizes: the new screen under the old viewport (a
     // turned 390-px phone is at first a 414 x 192 page), until the page has set the viewport for
     // the new screen. What comes next is judged on the page as it settles: the page's width for
     // this screen, two readings alike.
     async turn(size) {
         this.size = size;
-        await this.page.setViewport({ ...size, deviceScaleFactor: DEVICE_SCALE, isMobile: true, hasTouch: true });
+        await this.emulateScreen(size);
         const width = Math.max(size.width, NARROWEST_PAGE);
         let last = null;
         await waitFor(`the page to settle at ${width} px wide after the turn to ${size.width} x ${size.height}`, async () => {
