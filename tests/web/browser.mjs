@@ -17,7 +17,8 @@ export function loadPuppeteer(modules) {
 }
 
 // site: the play's server (the WebKit driver serves a page's first scripts through it).
-export async function launch(puppeteer, name, site) {
+// jsFlags: options for Chromium's script engine (--js-flags), for a benchmark's reference runs.
+export async function launch(puppeteer, name, site, jsFlags = "") {
     if (name === "webkit")
         return launchWebKit(site, VIEWPORT);
     if (name === "chromium") {
@@ -33,6 +34,7 @@ export async function launch(puppeteer, name, site) {
                 "--lang=ru",
                 "--no-first-run",
                 "--no-default-browser-check",
+                ...(jsFlags ? [`--js-flags=${jsFlags}`] : []),
             ],
             defaultViewport: VIEWPORT,
         });
