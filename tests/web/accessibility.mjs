@@ -14,14 +14,11 @@
 //     a window a box blocks is unavailable, and a press on it does nothing;
 //   - what the mirror cost the program (printed).
 //   node accessibility.mjs --site DIR --modules DIR
-import path from "node:path";
-import os from "node:os";
-import { writeFileSync } from "node:fs";
 import { parseArgs } from "node:util";
 
 import { launch, loadPuppeteer } from "./browser.mjs";
 import { serve } from "./server.mjs";
-import { check, Failure, log, sleep } from "./steps.mjs";
+import { check, Failure, keepFailurePicture, log, sleep } from "./steps.mjs";
 
 const { values: options } = parseArgs({
     options: { site: { type: "string" }, modules: { type: "string" } },
@@ -417,12 +414,9 @@ async function main() {
             + `${Number(cost.longestUpdateMs).toFixed(2)} ms`);
         check(!errors.length, `errors in the console:\n${errors.join("\n")}`);
     } catch (error) {
-        const pages = await browser.pages();
-        if (pages.length) {
-            const file = path.join(os.tmpdir(), "brambulya-web-accessibility-failure.png");
-            writeFileSync(file, await pages[pages.length - 1].screenshot());
-            console.log(`the page at the failure: ${file}`);
-        }
+        const pages = await browser.pages().catch(() => []);
+        if (pages.length)
+            await keepFailurePicture(pages[pages.length - 1], "accessibility");
         throw error;
     } finally {
         await browser.close();

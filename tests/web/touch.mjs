@@ -29,7 +29,6 @@
 //   node touch.mjs --site DIR --modules DIR [--screenshots DIR] [--only portrait|landscape]
 // With --screenshots the pictures web-phone-*.png are written there.
 import { mkdirSync, writeFileSync } from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { parseArgs } from "node:util";
 
@@ -37,7 +36,7 @@ import { loadPuppeteer } from "./browser.mjs";
 import { decodePng, Image } from "./png.mjs";
 import { ACTIVE_TITLE, INACTIVE_TITLE, near, px, rgb, SCREEN } from "./screen.mjs";
 import { serve } from "./server.mjs";
-import { check, Failure, log, sleep, waitFor } from "./steps.mjs";
+import { check, Failure, keepFailurePicture, log, sleep, waitFor } from "./steps.mjs";
 
 const { values: options } = parseArgs({
     options: {
@@ -793,9 +792,7 @@ async function play(browser, site, name, size) {
         check(!phone.errors.length, `errors in the console:\n${phone.errors.join("\n")}`);
     } catch (error) {
         if (phone.page) {
-            const file = path.join(os.tmpdir(), `brambulya-web-touch-${name}-failure.png`);
-            writeFileSync(file, await phone.page.screenshot());
-            console.log(`the page at the failure: ${file}`);
+            await keepFailurePicture(phone.page, `touch-${name}`);
             for (const line of phone.errors)
                 console.log(line);
         }
