@@ -35,7 +35,7 @@ import {
     ACTIVE_TITLE as ACTIVE_TITLE_COLOUR, samePixels, SCREEN, shoot,
 } from "./screen.mjs";
 import { serve } from "./server.mjs";
-import { check, Failure, log, sleep, waitFor } from "./steps.mjs";
+import { check, Failure, keepFailurePicture, log, sleep, waitFor } from "./steps.mjs";
 
 const { values: options } = parseArgs({
     options: {
@@ -797,8 +797,9 @@ async function main() {
         await checkKeys(page);
         await consoleLog.read(page, "play");
 
-        // The restart button starts the game again.
-        await page.click("#restart");
+        // The restart button starts the game again: a new document, which the play waits for
+        // before it looks (a screenshot taken while the old document goes finds no page to take).
+        await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#restart")]);
         await splashWindow(new Play(page, null));
         log("the restart button starts the game again");
         await consoleLog.read(page, "restart");
@@ -862,15 +863,9 @@ async function main() {
         check(!consoleLog.errors.length, `errors in the console:\n${consoleLog.errors.join("\n")}`);
         log("no error and no unhandled rejection in the console");
     } catch (error) {
-        if (browser.connected) {
-            const pages = await browser.pages();
-            if (pages.length) {
-                const file = path.join(os.tmpdir(), `brambulya-web-play-${options.browser}-failure.png`);
-                writeFileSync(file, await pages[pages.length - 1].screenshot());
-                console.log(`the page at the failure: ${file}`);
-                await consoleLog.read(pages[pages.length - 1], "at the failure").catch(() => {});
-            }
-        }
+        const pages = browser.connected ? await browser.pages().catch(() => []) : [];
+        if (pages.length && await keepFailurePicture(pages[pages.length - 1], `play-${options.browser}`))
+            await consoleLog.read(pages[pages.length - 1], "at the failure").catch(() => {});
         for (const line of [...consoleLog.lines.slice(-40), ...consoleLog.errors])
             console.log(line);
         throw error;

@@ -159,6 +159,9 @@ class Page {
         return this.session.send("POST", "/refresh", {});
     }
 
+    // WebDriver's element click itself waits for the navigation it starts.
+    async waitForNavigation() {}
+
     evaluate(fn, ...args) {
         return this.session.send("POST", "/execute/sync", { script: `return (${fn}).apply(null, arguments);`, args });
     }
