@@ -70,12 +70,12 @@ function rowRuns(image, y, colour, minLength, gap) {
     return runs;
 }
 
-// The framed windows on show, found by their title bars: [{ active, title, frame, client }], where
-// title is the title bar's rectangle, frame the whole window's and client the window's own area.
 // The lowest window area under a title bar: the game's smallest framed window, a message box,
 // has some 60 px.
 const MIN_CLIENT_HEIGHT = 16;
 
+// The framed windows on show, found by their title bars: [{ active, title, frame, client }], where
+// title is the title bar's rectangle, frame the whole window's and client the window's own area.
 export function framedWindows(image) {
     const found = [];
     for (const [colour, active] of [[ACTIVE_TITLE, true], [INACTIVE_TITLE, false]]) {
@@ -102,8 +102,9 @@ export function framedWindows(image) {
                 const client = { x: r.from, y: y + TITLE_HEIGHT + BORDER, width: title.width,
                                  height: bottom - BORDER - (y + TITLE_HEIGHT + BORDER) + 1 };
                 // A highlighted menu item or menu title has the active title bar's colour and
-                // height too, but no window's frame under it.
-                if (client.height < MIN_CLIENT_HEIGHT)
+                // height too, but no window's frame under it (a window whose frame the page's
+                // bottom edge cuts still counts).
+                if (client.height < MIN_CLIENT_HEIGHT && bottom + 1 < image.height)
                     continue;
                 found.push({ active, title, frame, client });
             }
