@@ -5,7 +5,7 @@
 # builds the web edition with the bench programs (-DBRAMBULYA_BENCH=ON, in build/web-bench/:
 # the game's site, and the floors and the game with its probe built with the same Qt and flags),
 # installs the browser play's node packages if need be (tests/web/modules.sh), and prints five
-# figures with their targets. Takes about five minutes once built; the build some ten more.
+# figures with their targets. Takes about three and a half minutes once built; the build some ten more.
 #   bench/web.sh [--runs N] [--screenshot FILE]
 # BRAMBULYA_JOBS sets the parallel build jobs (default: the cores, at most 8).
 set -euo pipefail
