@@ -28,14 +28,12 @@
 //   node monkey.mjs --site DIR --modules DIR [--seed N] [--seconds S] [--actions N] [--still S] [--trace]
 // (tests/web/monkey.sh SITE [options] finds the modules itself.)
 import { randomInt } from "node:crypto";
-import { writeFileSync } from "node:fs";
-import os from "node:os";
-import path from "node:path";
 import { parseArgs } from "node:util";
 
 import { launch, loadPuppeteer, VIEWPORT } from "./browser.mjs";
 import { framedWindows, near, px, SCREEN, shoot } from "./screen.mjs";
 import { serve } from "./server.mjs";
+import { Failure, keepFailurePicture, sleep } from "./steps.mjs";
 
 const { values: options } = parseArgs({
     options: {
@@ -60,12 +58,8 @@ const START_MS = 60000;
 const STILL_MS = Number(options.still) * 1000;
 const PROBE_MS = 10000;
 
-class Failure extends Error {}
-
 // What puppeteer says of a call that met a page on its way to a new document.
 const NAVIGATING = /Execution context was destroyed|Cannot find context with specified id|Node is detached|navigat/i;
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A small seeded generator (mulberry32): the same seed, the same choices.
 function generator(seed) {
@@ -537,14 +531,8 @@ async function main() {
             for (const line of monkey.recent)
                 console.error(`    ${line}`);
             const pages = await Promise.race([browser.pages(), sleep(5000)]);
-            if (pages && pages.length) {
-                const file = path.join(os.tmpdir(), "brambulya-web-monkey-failure.png");
-                const picture = await Promise.race([pages[pages.length - 1].screenshot().catch(() => null), sleep(5000)]);
-                if (picture) {
-                    writeFileSync(file, picture);
-                    console.error(`the page at the failure: ${file}`);
-                }
-            }
+            if (pages && pages.length)
+                await keepFailurePicture(pages[pages.length - 1], "monkey");
             console.error(`replay with: tests/web/monkey.sh ${options.site} --seed ${seed} --seconds ${seconds}`);
         }
         process.exitCode = 1;

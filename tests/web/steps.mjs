@@ -37,15 +37,22 @@ export function log(text) {
 
 // Keeps a picture of the page at a failure in the temporary folder as brambulya-web-NAME-failure.png,
 // if the page can still be asked: a page that has gone with the failure (a crashed renderer, a
-// detached target) must not hide the failure itself behind an error of its own. Says whether it did.
-export async function keepFailurePicture(page, name) {
+// detached target) or that no longer answers (a busy loop) must not hide the failure itself
+// behind an error of its own, nor hold the play up. Says whether it did.
+export async function keepFailurePicture(page, name, timeout = 5000) {
     const file = path.join(os.tmpdir(), `brambulya-web-${name}-failure.png`);
+    let timer;
     try {
-        writeFileSync(file, await page.screenshot());
+        const picture = await Promise.race([page.screenshot(), new Promise((resolve, reject) => {
+            timer = setTimeout(() => reject(new Error(`the page gave none in ${timeout / 1000} s`)), timeout);
+        })]);
+        writeFileSync(file, picture);
         console.log(`the page at the failure: ${file}`);
         return true;
     } catch (error) {
         console.log(`no picture of the page at the failure: ${error.message}`);
         return false;
+    } finally {
+        clearTimeout(timer);
     }
 }
